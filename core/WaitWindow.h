@@ -1,0 +1,54 @@
+#pragma once
+
+#include <QColor>
+#include <QFrame>
+#include <QPixmap>
+#include <QPointer>
+#include <QString>
+
+class QLabel;
+class QProgressBar;
+class QTimer;
+
+namespace vek {
+
+// The small always-on-top window that asks the user to wait while a long step runs on
+// the one GUI thread: a message strip, or a panel with a message and a cycling gauge.
+// The gauge cycles through a program-wide counter 0..99 that keeps its value from one
+// window to the next; callers may set the gauge themselves between two ticks.
+class TSprSfm : public QFrame {
+    Q_OBJECT
+public:
+    explicit TSprSfm(QWidget *parent = nullptr);
+
+    // Shows the window centred on the screen and paints it at once.
+    void ShowCentred();
+    // From now on the window shows what lay on the screen behind it instead of a colour.
+    void SetSeeThrough();
+
+    QProgressBar *GaugeBar;
+    QLabel *MessageLabel;
+    QTimer *GaugeTimer;
+
+public slots:
+    void GaugeTimerTimer();
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+
+private:
+    bool seeThrough_ = false;
+    QPixmap behind_;
+};
+
+// The wait window on screen, or nothing.
+extern QPointer<TSprSfm> SprSfm;
+
+// A panel in colour with text in fontColour over a gauge that advances every interval ms.
+void ShowWaitGauge(int interval, const QColor &colour, const QColor &fontColour, const QString &text);
+// A strip of text in fontColour over the screen, without border or gauge.
+void ShowWaitMessage(const QColor &fontColour, const QString &text);
+// Hides and frees the wait window; nothing happens when none is shown.
+void HideWaitWindow();
+
+} // namespace vek
