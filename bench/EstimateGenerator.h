@@ -1,0 +1,23 @@
+#pragma once
+
+namespace vek {
+
+class WorkConnection;
+
+// The shape of a generated estimate.
+struct EstimateShape {
+    int workItems = 10;
+    int middleGroups = 5;  // per work item
+    int smallGroups = 4;   // per middle group
+    int bigList = 5000;    // line items of small group (1, 1, 1)
+    int otherItems = 34700; // line items spread over the other small groups
+    int unitPriceItems = 500;
+    int breakdownRows = 20; // per unit-price item
+};
+
+// Fills NDTAIL with a realistic estimate of about 50,000 rows in one transaction: work
+// items, middle and small groups, line items with quantity formulas, subtotal, rate and
+// labour rows, unit-price items with their breakdown rows. Returns the number of rows.
+int GenerateEstimate(WorkConnection &connection, const EstimateShape &shape = {});
+
+} // namespace vek
