@@ -22,19 +22,24 @@
 #include "core/MessageBoxes.h"
 #include "core/ProgramState.h"
 #include "core/ScreenEntryPoints.h"
+#include "core/SessionRecord.h"
 #include "core/SiblingLibraries.h"
 #include "core/SqlRoutines.h"
 #include "core/WaitWindow.h"
 #include "core/WorkDatabase.h"
 
+#include <QAction>
 #include <QApplication>
+#include <QDialog>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QSqlQuery>
 #include <QThread>
+#include <QTimer>
 #include <QVBoxLayout>
 #include <QWindow>
 #include <qdrawutil.h>
@@ -67,6 +72,7 @@ const QString DatabaseFailure = QStringLiteral(
     " 데이타베이스가 정상적으로 작동하지 않습니다.\n\n 종료 후 다시 실행해 보시기 바랍니다.  확인 !!! ");
 
 const QString IniFileName = QStringLiteral("VekFree.ini");
+const QString QuitQuestion = QStringLiteral(" 작업을 종료하겠습니까 ??");
 
 // A dialog for estimate documents, starting in the work folder. File names are
 // case-sensitive here: the filter lists the suffix as the system writes it and as other
@@ -112,6 +118,8 @@ Tmainf::Tmainf(QWidget *parent) : QWidget(parent, Qt::Window | Qt::FramelessWind
 
 Tmainf::~Tmainf()
 {
+    if (sessionRunning_)
+        DataChanged.OnChange = {};
     if (mainf == this)
         mainf = nullptr;
     MainWindowLinks() = MainWindowLink();
@@ -148,6 +156,13 @@ void Tmainf::FormCreate()
     connect(hints_, &THintHandler::hintChanged, this,
             [this](const QString &hint) { Msgbar->SetPanelText(HintPanel, u' ' + hint); });
     connect(Msgbar, &TStatusBar::clicked, this, &Tmainf::MsgbarClick);
+    // Alt+F4 closes the window as the window manager's close does, also where no window
+    // manager takes the key.
+    auto *closeKey = new QAction(this);
+    closeKey->setShortcut(QKeySequence(Qt::ALT | Qt::Key_F4));
+    closeKey->setShortcutContext(Qt::WindowShortcut);
+    connect(closeKey, &QAction::triggered, this, &QWidget::close);
+    addAction(closeKey);
     MainWindowLink &link = MainWindowLinks();
     link.SetInputMode = [this](const QString &mode) { SetInputMode(mode); };
     link.MsgbarClick = [this] { MsgbarClick(); };
@@ -268,7 +283,10 @@ void Tmainf::MakeFileBand()
     SetControlHint(dGongSa, QStringLiteral("공사명을 입력하는 곳으로 최대 한글24자까지 입력이 가능합니다."));
     // The header of the document carries the name: typing it is a change to save. Names
     // set by the program (New, Open) are none.
-    connect(dGongSa, &QLineEdit::textEdited, this, [] { DataChanged = true; });
+    connect(dGongSa, &QLineEdit::textEdited, this, [this] {
+        DataChanged = true;
+        RecordSession();
+    });
 
     layout->addWidget(new QLabel(QStringLiteral("파일명: "), FileBand));
     layout->addWidget(filName, 1);
@@ -417,18 +435,72 @@ void Tmainf::OpenWorkDatabase(int ms)
         // The engine's lock folder must be set before the first attachment.
         SetupLocalServer();
         dMf->Connect(WorkDatabasePath());
-        RunTempSql(true, QStringLiteral("DELETE from NDTAIL"));
-        CommitWork();
-        DataChanged = false;
+        const bool recovered = RecoverLastSession();
+        if (!recovered) {
+            RunTempSql(true, QStringLiteral("DELETE from NDTAIL"));
+            CommitWork();
+            DataChanged = false;
+            CurrentFileName = UntitledFileName;
+            filName->clear();
+        }
         InsertMode = false;
-        CurrentFileName = UntitledFileName;
-        filName->clear();
         WorkItems->OpenList();
+        if (recovered) {
+            WorkItems->RefreshTotals();
+            dMf->TAlst.first();
+        }
         dGongSa->setFocus();
+        StartSession();
     } catch (const DatabaseError &) {
         dMf->Disconnect();
         ShowInfoMsg(DatabaseFailure);
     }
+}
+
+bool Tmainf::RecoverLastSession()
+{
+    const std::optional<SessionState> last = SessionRecord().read();
+    if (!last || !last->unsavedChanges)
+        return false;
+    QSqlQuery rows = dMf->SQLConect.select(QStringLiteral("select count(*) from NDTAIL"));
+    if (!rows.next() || rows.value(0).toInt() == 0)
+        return false;
+    if (!ConfirmYesNo(QStringLiteral(" 저장하지 않은 작업 내용이 있습니다. 복구하시겠습니까?")))
+        return false;
+    CurrentFileName = last->fileName.isEmpty() ? UntitledFileName : last->fileName;
+    if (CurrentFileName == UntitledFileName)
+        filName->clear();
+    else
+        ShowFileName(CurrentFileName);
+    dGongSa->setText(last->projectName);
+    DataChanged = true;
+    return true;
+}
+
+void Tmainf::StartSession()
+{
+    sessionRunning_ = true;
+    DataChanged.OnChange = [this](bool) { RecordSession(); };
+    RecordSession();
+}
+
+void Tmainf::RecordSession()
+{
+    if (sessionRunning_)
+        SessionRecord().write({CurrentFileName, dGongSa->text(), DataChanged});
+}
+
+void Tmainf::EndSession()
+{
+    if (!sessionRunning_)
+        return;
+    DataChanged.OnChange = {};
+    // An end nobody was asked about keeps the record: the next start offers the work back.
+    if (ending_ == Ending::Terminated)
+        RecordSession();
+    else
+        SessionRecord().clear();
+    sessionRunning_ = false;
 }
 
 bool Tmainf::DatabaseReady() const
@@ -449,9 +521,22 @@ bool Tmainf::SaveChangesFirst()
     return result == SaveResult::Saved || result == SaveResult::NothingToSave;
 }
 
+bool Tmainf::AskToSaveChanges()
+{
+    if (!DataChanged)
+        return true;
+    switch (ChooseMessage(
+        {MessageKind::YesNoCancel, QStringLiteral("Confirm"), QStringLiteral(" 변경된 내용을 저장하시겠습니까?")})) {
+    case MessageChoice::Yes: return SaveChangesFirst();
+    case MessageChoice::No: return true;
+    case MessageChoice::Cancel: break;
+    }
+    return false;
+}
+
 void Tmainf::NewBtn0Click()
 {
-    if (!DatabaseReady() || !SaveChangesFirst())
+    if (!DatabaseReady() || !AskToSaveChanges())
         return;
     try {
         WorkTransaction command(dMf->SQLConect);
@@ -469,11 +554,12 @@ void Tmainf::NewBtn0Click()
     dGongSa->clear();
     dGongSa->setFocus();
     DataChanged = false;
+    RecordSession();
 }
 
 void Tmainf::OpnBtn0Click()
 {
-    if (!DatabaseReady() || !SaveChangesFirst())
+    if (!DatabaseReady() || !AskToSaveChanges())
         return;
     const QString path = PresentFileDialog(
         DocumentDialog(FileDialogRequest::Kind::Open, QStringLiteral("파일명을 확인하세요."), QString()));
@@ -491,6 +577,7 @@ void Tmainf::OpnBtn0Click()
         WorkItems->RefreshTotals();
         dMf->TAlst.first();
         DataChanged = false;
+        RecordSession();
     } catch (const std::runtime_error &error) {
         HideWaitWindow();
         ShowInfoMsg(QString::fromStdString(error.what()));
@@ -521,6 +608,7 @@ Tmainf::SaveResult Tmainf::SavAs0Click()
     if (result == SaveResult::Saved) {
         CurrentFileName = path;
         ShowFileName(path);
+        RecordSession();
     }
     return result;
 }
@@ -555,8 +643,16 @@ void Tmainf::BtnExitClick()
 void Tmainf::QuitBtnClick()
 {
     // A changed document is saved first; the window stays when that was cancelled or failed.
-    if (ConfirmYesNo(QStringLiteral(" 작업을 종료하겠습니까 ??")) && SaveChangesFirst())
-        close();
+    if (!ConfirmYesNo(QuitQuestion) || !SaveChangesFirst())
+        return;
+    ending_ = Ending::Confirmed;
+    close();
+}
+
+void Tmainf::Terminate()
+{
+    ending_ = Ending::Terminated;
+    close();
 }
 
 void Tmainf::HelpBtnClick()
@@ -589,7 +685,7 @@ void Tmainf::ExeUpDateClick()
         ShowInfoMsg(QStringLiteral("인터넷에 연결되지 않았습니다."));
         return;
     }
-    if (!DownloadUpdate())
+    if (!DownloadUpdate() || !SaveChangesFirst())
         return;
     ShrinkAndClose();
     StartUpdater();
@@ -605,6 +701,7 @@ void Tmainf::ShrinkAndClose()
         QCoreApplication::processEvents();
     }
     HideWaitWindow();
+    ending_ = Ending::Confirmed;
     close();
 }
 
@@ -616,12 +713,49 @@ void Tmainf::RestoreOrRaise()
     activateWindow();
 }
 
+bool Tmainf::ScreensOnTop() const
+{
+    const QWidget *top = QApplication::activeModalWidget();
+    return RunningScreenCount() > 0 || (top && top != this);
+}
+
+void Tmainf::CloseScreensOnTop()
+{
+    while (QWidget *top = QApplication::activeModalWidget()) {
+        if (top == this)
+            return;
+        top->close();
+        if (!top->isVisible())
+            continue;
+        if (auto *dialog = qobject_cast<QDialog *>(top))
+            dialog->reject();
+        else
+            top->hide();
+    }
+}
+
 void Tmainf::closeEvent(QCloseEvent *event)
 {
-    if (!closed_) {
-        closed_ = true;
-        FormClose();
+    if (closed_) {
+        QWidget::closeEvent(event);
+        return;
     }
+    if (ScreensOnTop()) {
+        // The screens close first, while the database is there; the window closes once
+        // they and their openers are done with it.
+        CloseScreensOnTop();
+        event->ignore();
+        QTimer::singleShot(0, this, &QWidget::close);
+        return;
+    }
+    // Every close asks as Quit does, but for an end nobody can be asked about and a
+    // window without a database, which holds no work.
+    if (ending_ == Ending::Asked && DatabaseReady() && !(ConfirmYesNo(QuitQuestion) && SaveChangesFirst())) {
+        event->ignore();
+        return;
+    }
+    closed_ = true;
+    FormClose();
     QWidget::closeEvent(event);
 }
 
@@ -631,6 +765,9 @@ void Tmainf::FormClose()
     ShowWaitGauge(30, GaugeColour, Qt::white, QStringLiteral("프로그램을 종료하고 있습니다. 잠시만..."));
     SetWaitGauge(60);
     if (dMf) {
+        // What the last command wrote stays in the working database for the next start.
+        if (ending_ == Ending::Terminated && dMf->SQLConect.inTransaction() && dMf->SQLConect.commandDepth() == 0)
+            dMf->SQLConect.commit();
         dMf->TAlst.close();
         SetWaitGauge(80);
         dMf->Disconnect();
@@ -640,6 +777,7 @@ void Tmainf::FormClose()
     QApplication::restoreOverrideCursor();
     QThread::msleep(70);
     HideWaitWindow();
+    EndSession();
     mainf = nullptr;
 }
 

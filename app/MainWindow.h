@@ -79,8 +79,9 @@ public:
     // Start-up: the working database made from the template when missing, the placement,
     // then OpenWorkDatabase. Runs when the window is first shown.
     void FormShow();
-    // Waits ms, shows the wait message, connects, empties NDTAIL and resets the document
-    // state; on failure tells the user and leaves the window open without data.
+    // Waits ms, shows the wait message, connects, offers back the work the last session
+    // left unsaved or empties NDTAIL into an untitled document, and starts the session's
+    // record; on failure tells the user and leaves the window open without data.
     void OpenWorkDatabase(int ms);
     // True between a successful start-up and the shut-down.
     bool DatabaseReady() const;
@@ -96,20 +97,26 @@ public:
     QList<TRxSpeedButton *> ToolBandButtons() const;
 
     void MinButnClick();
+    // "ｘ": the window's close, as Alt+F4 and the window manager's close.
     void BtnExitClick();
     // "종료", Esc in the list: asks; on yes saves a changed document (through Save As when
-    // untitled) and closes only when it saved or had nothing to save.
+    // untitled) and closes only when it saved or had nothing to save. Every close of the
+    // window takes this way.
     void QuitBtnClick();
+    // The end of the program that nobody can be asked about (logout, shutdown, a closed
+    // terminal): the screens on top close, the work stays in the working database and the
+    // session's record keeps what the next start needs to offer it back.
+    void Terminate();
     void HelpBtnClick();
     void HinfoClick();
     void KvrBtnClick();
     void dDTZIPClick();
     void ExeUpDateClick();
-    // "신규": a changed document is saved first (a cancelled or failed save stops here),
-    // then the estimate is emptied into an untitled document.
+    // "신규": asks whether a changed document is saved first (a cancelled or failed save
+    // stops here), then the estimate is emptied into an untitled document.
     void NewBtn0Click();
-    // "열기": a changed document is saved first, then the document the user picks replaces
-    // the estimate; a file that cannot be read or is refused changes nothing.
+    // "열기": asks whether a changed document is saved first, then the document the user
+    // picks replaces the estimate; a file that cannot be read or is refused changes nothing.
     void OpnBtn0Click();
     // "저장" (Alt+S; also the line-item screen and Quit): nothing on an empty work-item
     // list; an untitled document goes through Save As.
@@ -148,6 +155,20 @@ private:
     void ShowFileName(const QString &path);
     // True when the document has no changes or they were saved (or there was nothing to save).
     bool SaveChangesFirst();
+    // Asks whether a changed document is saved: true when it has no changes, they were
+    // saved, or the user goes on without saving.
+    bool AskToSaveChanges();
+    // The last session ended without its clean end and left unsaved rows: asks, and on yes
+    // takes them as the estimate. True when it did.
+    bool RecoverLastSession();
+    // The session's record follows the document from a successful start-up to the end.
+    void StartSession();
+    void RecordSession();
+    void EndSession();
+    // Screens or dialogs run over the window.
+    bool ScreensOnTop() const;
+    // Closes them from the top down, each through its own close (put away when it refuses).
+    void CloseScreensOnTop();
     SaveResult WriteDocument(const QString &path);
     TRxSpeedButton *MakeBarButton(const QString &name, ShellGlyph glyph, const QString &hint, void (Tmainf::*click)());
     // Puts control at width() - offset of this window, whatever its parent.
@@ -155,9 +176,15 @@ private:
     void BeginDrag(QMouseEvent *event);
     void DragTo(QMouseEvent *event);
 
+    // How the window ends: a close still to be asked about (the question and the save to
+    // come), one the user confirmed, or an end nobody can be asked about.
+    enum class Ending { Asked, Confirmed, Terminated };
+
     THintHandler *hints_;
     bool shown_ = false;
     bool closed_ = false;
+    bool sessionRunning_ = false;
+    Ending ending_ = Ending::Asked;
     bool dragging_ = false;
     QPoint dragOffset_;
 };

@@ -64,7 +64,7 @@ int RunProgram()
     InstallLineItemScreen();
     QObject::connect(&block, &ProgramBlock::activationRequested, &window, &Tmainf::RestoreOrRaise);
     TerminationSignals termination;
-    QObject::connect(&termination, &TerminationSignals::terminationRequested, &window, &QWidget::close);
+    QObject::connect(&termination, &TerminationSignals::terminationRequested, &window, &Tmainf::Terminate);
     window.show();
     // Closed while it started up: the shut-down has run before the loop could see it.
     const int code = window.isVisible() ? QApplication::exec() : 0;

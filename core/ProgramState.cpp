@@ -3,11 +3,21 @@
 namespace vek {
 
 int InputKind = 0;
-bool DataChanged = false;
+ChangeFlag DataChanged;
 bool InsertMode = false;
 const QString UntitledFileName = QStringLiteral("이름없음.Vek");
 QString CurrentFileName = UntitledFileName;
 const QString NoDrillTags = QStringLiteral("ERT");
+
+ChangeFlag &ChangeFlag::operator=(bool value)
+{
+    if (value == value_)
+        return *this;
+    value_ = value;
+    if (OnChange)
+        OnChange(value);
+    return *this;
+}
 
 bool IsNoDrillTag(const QString &tag)
 {

@@ -3,6 +3,7 @@
 #include <QList>
 #include <QString>
 
+#include <functional>
 
 namespace vek {
 
@@ -14,8 +15,20 @@ struct Bookmark;
 // Mode handed to a dialog by its opener: 1 add (or: the current list), 2 modify (or: the
 // whole estimate); while rows of a list are cut for a move, the number of rows cut.
 extern int InputKind;
-// The document has unsaved changes.
-extern bool DataChanged;
+// A flag read and set as a bool that tells a watcher each time its value changes.
+class ChangeFlag {
+public:
+    ChangeFlag &operator=(bool value);
+    operator bool() const { return value_; }
+    // Called with the new value after each change; empty: nobody watches.
+    std::function<void(bool)> OnChange;
+
+private:
+    bool value_ = false;
+};
+
+// The document has unsaved changes (the running session's record follows it).
+extern ChangeFlag DataChanged;
 // True: a new row goes before the current row ("[삽입]"); false: after the last ("[추가]").
 extern bool InsertMode;
 // Path of the open document; UntitledFileName while it has none.

@@ -33,6 +33,25 @@ ItemDialogSetup SumMenuDialogSetup(QWidget *owner)
     return {owner, 2, RememberedDialogPlacement(SumMenuPlace, {118, 140}), CenterText(QStringLiteral("집계메뉴"), 24), 0};
 }
 
+namespace {
+int runningScreens = 0;
+} // namespace
+
+int RunningScreenCount()
+{
+    return runningScreens;
+}
+
+detail::ScreenRun::ScreenRun()
+{
+    ++runningScreens;
+}
+
+detail::ScreenRun::~ScreenRun()
+{
+    --runningScreens;
+}
+
 ScreenEntryPoints &EntryPoints()
 {
     static ScreenEntryPoints entryPoints;

@@ -124,12 +124,29 @@ struct ScreenEntryPoints {
 // The program's entry points.
 ScreenEntryPoints &EntryPoints();
 
-// Calls entry with setup when its screen has connected it.
+// How many screens run now, each opened over the one before by OpenScreen.
+int RunningScreenCount();
+
+namespace detail {
+// Counts one screen run while it lives.
+class ScreenRun {
+public:
+    ScreenRun();
+    ~ScreenRun();
+    ScreenRun(const ScreenRun &) = delete;
+    ScreenRun &operator=(const ScreenRun &) = delete;
+};
+} // namespace detail
+
+// Calls entry with setup when its screen has connected it; the screen counts as running
+// until entry returns, its opener's steps after it included.
 template <typename Setup>
 void OpenScreen(const std::function<void(const Setup &)> &entry, const Setup &setup)
 {
-    if (entry)
-        entry(setup);
+    if (!entry)
+        return;
+    const detail::ScreenRun run;
+    entry(setup);
 }
 
 // What the screens of unitprice/ reach of the main window, which they cannot link: set

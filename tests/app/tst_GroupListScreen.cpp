@@ -111,11 +111,11 @@ public:
         db.module().SQLConect.execute(sql, params);
         QVERIFY(db.module().SQLConect.commit());
     }
-    // The main window closes, as at the shut-down, which closes the database; then the
-    // database is opened again for the checks.
+    // The main window ends, as at the shut-down at logout, which closes the database; then
+    // the database is opened again for the checks.
     void shutDown()
     {
-        window.close();
+        window.Terminate();
         QVERIFY(!db.module().SQLConect.isOpen());
         db.module().Connect(WorkDatabasePath());
     }

@@ -436,8 +436,8 @@ private slots:
         QCOMPARE(node->orders(), (QList<int>{1, 2, 3, 4, 5}));
     }
 
-    // The main window closing (the shut-down) closes the screen first: the rows that wait
-    // in the move file are back in the list before the database goes.
+    // The main window ending (the shut-down at logout) closes the screen first: the rows
+    // that wait in the move file are back in the list before the database goes.
     void aShutDownDuringAMoveKeepsEveryRow()
     {
         node->addNumbered(3);
@@ -446,7 +446,7 @@ private slots:
         doubleClick("1");
         screen->CpyPstClick();
         QCOMPARE(node->names(), (QStringList{"2", "3"}));
-        main->close();
+        main->Terminate();
         QVERIFY(!screen->isVisible());
         QVERIFY(!db->module().SQLConect.isOpen());
         db->module().Connect(WorkDatabasePath());

@@ -1,4 +1,5 @@
 #include "FileDialogAnswerer.h"
+#include "app/LineItemScreen.h"
 #include "app/MainWindow.h"
 #include "tests/app/ProgramObjects.h"
 #include "app/StatusBar.h"
@@ -17,6 +18,7 @@
 #include "core/HomeFolder.h"
 #include "core/ProgramState.h"
 #include "core/ScreenEntryPoints.h"
+#include "core/SessionRecord.h"
 #include "core/WaitWindow.h"
 #include "core/WorkDatabase.h"
 #include "platform/ini/IniFile.h"
@@ -26,6 +28,7 @@
 #include "tests/support/TempHome.h"
 #include "tests/support/TestFiles.h"
 #include "tests/support/TestRegistry.h"
+#include "tests/support/WhileModalShown.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -40,6 +43,7 @@
 #include <QTest>
 #include <QTimer>
 #include <QToolTip>
+#include <QWindow>
 
 #include <algorithm>
 #include <memory>
@@ -50,6 +54,9 @@ namespace {
 
 const QString DatabaseFailure = QStringLiteral(
     " 데이타베이스가 정상적으로 작동하지 않습니다.\n\n 종료 후 다시 실행해 보시기 바랍니다.  확인 !!! ");
+const QString QuitQuestion = QStringLiteral(" 작업을 종료하겠습니까 ??");
+const QString SaveQuestion = QStringLiteral(" 변경된 내용을 저장하시겠습니까?");
+const QString RecoverQuestion = QStringLiteral(" 저장하지 않은 작업 내용이 있습니다. 복구하시겠습니까?");
 
 void ConfigureMakerAddress(const QUrl &base)
 {
@@ -157,7 +164,7 @@ private slots:
         program.start();
         QVERIFY(program.window->DatabaseReady());
         QCOMPARE(program.count(QStringLiteral("select count(*) from PNOMU where LCODE=7")), 1);
-        QCOMPARE(answers.texts(), QStringList());
+        QCOMPARE(answers.texts(), QStringList{QuitQuestion});
     }
 
     void startUpEmptiesTheEstimateAndResetsTheDocument()
@@ -195,7 +202,8 @@ private slots:
         QVERIFY(program.module->TAlst.isEmpty());
         QCOMPARE(program.window->focusWidget(), program.window->dGongSa);
         QCOMPARE(program.window->Msgbar->PanelText(Tmainf::ModePanel), QStringLiteral("[추가]"));
-        QCOMPARE(answers.texts(), QStringList());
+        // The first program ended by its question: nothing is offered back.
+        QCOMPARE(answers.texts(), QStringList{QuitQuestion});
     }
 
     void aDamagedWorkingDatabaseIsReportedAndNeverReplaced()
@@ -261,20 +269,167 @@ private slots:
         QCOMPARE(program.window->dGongSa->text(), QStringLiteral("신축공사"));
     }
 
-    void theCloseButtonShutsDownAtOnce()
+    // The title bar's "ｘ", Alt+F4, the window manager's close and a program's close all take
+    // the quit path: the question, a changed document saved first; the window stays on No,
+    // on a cancelled Save As and on a failed save.
+    void everyCloseTakesTheQuitPath_data()
+    {
+        QTest::addColumn<QString>("how");
+        QTest::addColumn<QString>("document"); // empty: untitled; "/": a folder that is a file
+        QTest::addColumn<bool>("answer");
+        QTest::addColumn<bool>("closed");
+        for (const char *how : {"ｘ", "Alt+F4", "window manager", "close()"}) {
+            QTest::addRow("%s, yes: saved and closed", how) << how << "공사.Vek" << true << true;
+            QTest::addRow("%s, no: stays", how) << how << "공사.Vek" << false << false;
+        }
+        QTest::newRow("ｘ, untitled, Save As cancelled: stays") << "ｘ" << "" << true << false;
+        QTest::newRow("window manager, the save fails: stays") << "window manager" << "/" << true << false;
+    }
+    void everyCloseTakesTheQuitPath()
+    {
+        QFETCH(QString, how);
+        QFETCH(QString, document);
+        QFETCH(bool, answer);
+        QFETCH(bool, closed);
+        TempHome home;
+        MessageAnswerer answers(answer);
+        FileDialogAnswerer dialogs;
+        ProgramObjects program;
+        program.start();
+        Tmainf &window = *program.window;
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        program.module->SQLConect.execute(
+            "insert into NDTAIL (ACODE, BCODE, SCODE, ABFS, TAG, ODRF, MVE) values (1, 0, 0, 'A', 'A', 1, 'F')");
+        QVERIFY(program.module->SQLConect.commit());
+        window.WorkItems->RefreshTotals();
+        QString path = home.filePath(document);
+        if (document == "/") {
+            QVERIFY(WriteTestFile(home.filePath("plain"), "a file, not a folder"));
+            path = home.filePath("plain/공사.Vek");
+        }
+        CurrentFileName = document.isEmpty() ? UntitledFileName : path;
+        DataChanged = true;
+
+        if (how == "ｘ") {
+            window.BtnExit->DoClick();
+        } else if (how == "Alt+F4") {
+            QTest::keyClick(window.WorkItems->GrdAlst, Qt::Key_F4, Qt::AltModifier);
+        } else if (how == "window manager") {
+            window.windowHandle()->close();
+        } else {
+            window.close();
+        }
+
+        QCOMPARE(answers.texts().value(0), QuitQuestion);
+        QCOMPARE(window.isVisible(), !closed);
+        QCOMPARE(window.DatabaseReady(), !closed);
+        QCOMPARE(QFileInfo(path).isFile(), closed);
+        QCOMPARE(bool(DataChanged), !closed);
+        QCOMPARE(mainf, closed ? nullptr : &window);
+        if (closed) {
+            QVERIFY(SprSfm.isNull());
+            QVERIFY(!program.module->TAlst.isActive());
+        }
+    }
+
+    // Two starts over one home folder: the first ends as given, with a work item written and
+    // the document changed or not; the second offers the rows back only after an end
+    // nobody was asked about that left changes, and takes them on yes.
+    void theNextStartOffersBackWhatWasNotSaved_data()
+    {
+        QTest::addColumn<QString>("end"); // "kill": no end steps at all; "logout": Terminate; "quit"
+        QTest::addColumn<bool>("changed");
+        QTest::addColumn<bool>("answer");
+        QTest::addColumn<bool>("asked");
+        QTest::addColumn<bool>("kept");
+        QTest::newRow("killed with changes, yes: the rows back") << "kill" << true << true << true << true;
+        QTest::newRow("killed with changes, no: the rows deleted") << "kill" << true << false << true << false;
+        QTest::newRow("logout with changes, yes: the rows back") << "logout" << true << true << true << true;
+        QTest::newRow("killed, everything saved: nothing asked") << "kill" << false << true << false << false;
+        QTest::newRow("a clean quit: nothing asked") << "quit" << true << true << false << false;
+    }
+    void theNextStartOffersBackWhatWasNotSaved()
+    {
+        QFETCH(QString, end);
+        QFETCH(bool, changed);
+        QFETCH(bool, answer);
+        QFETCH(bool, asked);
+        QFETCH(bool, kept);
+        TempHome home;
+        const QString document = home.filePath(QStringLiteral("작업 중인 공사.Vek"));
+        {
+            MessageAnswerer answers;
+            FileDialogAnswerer dialogs;
+            ProgramObjects first;
+            first.start();
+            QVERIFY(first.window->DatabaseReady());
+            CurrentFileName = document;
+            QTest::keyClicks(first.window->dGongSa, QStringLiteral("new school"));
+            first.module->SQLConect.execute(
+                "insert into NDTAIL (ACODE, BCODE, SCODE, ABFS, TAG, ODRF, MVE, NOADD) "
+                "values (1, 0, 0, 'A', 'A', 1, 'F', '가설공사')");
+            // The row waits uncommitted at a logout: the end commits it.
+            if (end != "logout")
+                QVERIFY(first.module->SQLConect.commit());
+            DataChanged = changed;
+            if (end == "logout")
+                first.window->Terminate();
+            else if (end == "quit")
+                first.window->QuitBtnClick();
+            // "kill": the objects go without any end step, as in a crash.
+            QCOMPARE(first.window->isVisible(), end == "kill");
+        }
+        DataChanged = false;
+        CurrentFileName = UntitledFileName;
+
+        MessageAnswerer answers(answer);
+        ProgramObjects second;
+        second.start();
+        QVERIFY(second.window->DatabaseReady());
+        QCOMPARE(answers.texts(), asked ? QStringList{RecoverQuestion} : QStringList());
+        QCOMPARE(second.count(QStringLiteral("select count(*) from NDTAIL")), kept ? 1 : 0);
+        QCOMPARE(bool(DataChanged), kept);
+        QCOMPARE(CurrentFileName, kept ? document : UntitledFileName);
+        QCOMPARE(second.window->filName->text(), kept ? u' ' + document + QStringLiteral("  ") : QString());
+        QCOMPARE(second.window->dGongSa->text(), kept ? QStringLiteral("new school") : QString());
+        QCOMPARE(second.module->TAlst.recordCount(), kept ? 1 : 0);
+    }
+
+    // A logout, a shutdown or a closed terminal ends the program at once, without a box,
+    // the line-item screen on top first: the screen finishes its list while the database
+    // is there, and the work stays in the working database with the session's record.
+    void aTerminationEndsTheScreensOnTopFirstWithoutABox()
     {
         TempHome home;
         MessageAnswerer answers;
+        InstallLineItemScreen();
         ProgramObjects program;
         program.start();
-        QCOMPARE(mainf, program.window.get());
-        program.window->BtnExit->DoClick();
-        QVERIFY(answers.texts().isEmpty());
-        QVERIFY(!program.window->isVisible());
-        QVERIFY(!program.module->TAlst.isActive());
+        Tmainf &window = *program.window;
+        program.module->SQLConect.execute("insert into NDTAIL (ACODE, BCODE, SCODE, ABFS, TAG, ODRF, MVE, NOADD, SUB) "
+                                          "values (1, 0, 0, 'A', 'A', 1, 'F', '가설공사', 0)");
+        program.module->SQLConect.execute("insert into NDTAIL (ACODE, BCODE, SCODE, ABFS, TAG, ODRF, MVE, NAME, INO, "
+                                          "PCST11) values (1, 0, 0, 'S', 'N', 1, 'F', '레미콘', 2, 1000)");
+        QVERIFY(program.module->SQLConect.commit());
+        window.WorkItems->RefreshTotals();
+        DataChanged = true;
+        bool screenWasUp = false;
+        WhenModalShown<QDialog>([&](QDialog *screen) {
+            screenWasUp = screen->isVisible();
+            window.Terminate();
+        });
+        window.WorkItems->DrillDown();
+        QVERIFY(screenWasUp);
+        QTRY_VERIFY(!window.isVisible());
+        QCOMPARE(answers.texts(), QStringList());
         QVERIFY(!program.module->SQLConect.isOpen());
-        QVERIFY(SprSfm.isNull());
-        QCOMPARE(mainf, nullptr);
+        QVERIFY(QApplication::activeModalWidget() == nullptr);
+        const std::optional<SessionState> record = SessionRecord().read();
+        QVERIFY(record.has_value());
+        QVERIFY(record->unsavedChanges);
+        program.module->Connect(WorkDatabasePath());
+        QCOMPARE(program.count(QStringLiteral("select count(*) from NDTAIL")), 2);
+        program.module->Disconnect();
     }
 
     void closedWhileItWaitsItConnectsNothing()
@@ -776,7 +931,8 @@ private slots:
             bench.window.OpnBtn0->DoClick();
         else
             bench.window.NewBtn0->DoClick();
-        // Only the Save As of the changed untitled document was asked, and cancelled.
+        // Saving was chosen: only the Save As of the changed untitled document was asked,
+        // and cancelled.
         QCOMPARE(bench.dialogs.requests().size(), 1);
         QCOMPARE(bench.dialogs.requests().first().kind, FileDialogRequest::Kind::Save);
         QCOMPARE(bench.rows(), rows);
@@ -810,7 +966,68 @@ private slots:
         QCOMPARE(bench.window.dGongSa->text(), QString());
         QVERIFY(!DataChanged);
         QVERIFY(bench.dialogs.requests().isEmpty());
-        QVERIFY(bench.messages.texts().isEmpty());
+        QCOMPARE(bench.messages.texts(), QStringList{SaveQuestion});
+    }
+
+    // New and Open ask before they replace a changed estimate: Yes saves it first, No goes
+    // on and leaves the file as it was, Cancel stops; an unchanged estimate asks nothing.
+    void newAndOpenAskBeforeTheyReplaceAChangedEstimate_data()
+    {
+        QTest::addColumn<bool>("open");
+        QTest::addColumn<bool>("changed");
+        QTest::addColumn<int>("choice"); // MessageChoice
+        for (const bool open : {false, true}) {
+            const char *command = open ? "Open" : "New";
+            QTest::addRow("%s, yes: saved, then replaced", command) << open << true << int(MessageChoice::Yes);
+            QTest::addRow("%s, no: replaced, the file as it was", command) << open << true << int(MessageChoice::No);
+            QTest::addRow("%s, cancel: nothing happens", command) << open << true << int(MessageChoice::Cancel);
+            QTest::addRow("%s, unchanged: no question", command) << open << false << int(MessageChoice::Cancel);
+        }
+    }
+    void newAndOpenAskBeforeTheyReplaceAChangedEstimate()
+    {
+        QFETCH(bool, open);
+        QFETCH(bool, changed);
+        QFETCH(int, choice);
+        Workbench bench;
+        const QString named = bench.db.home().filePath(QStringLiteral("고친 공사.Vek"));
+        const QByteArray before("the document as the user last saved it");
+        QVERIFY(WriteTestFile(named, before));
+        CurrentFileName = named;
+        bench.window.dGongSa->setText(QStringLiteral("고친 공사"));
+        DataChanged = changed;
+        const int rows = bench.rows();
+        const QString other = bench.db.home().filePath(QStringLiteral("다른 공사.Vek"));
+        QVERIFY(WriteTestFile(other, DocumentOf(QStringLiteral("다른 공사"), {{7, 1}})));
+        bench.dialogs.queueAnswer(other);
+        bench.messages.queueChoice(MessageChoice(choice));
+
+        if (open)
+            bench.window.OpnBtn0->DoClick();
+        else
+            bench.window.NewBtn0->DoClick();
+
+        const bool asked = changed;
+        const bool goesOn = !changed || MessageChoice(choice) != MessageChoice::Cancel;
+        const bool saved = changed && MessageChoice(choice) == MessageChoice::Yes;
+        QCOMPARE(bench.messages.texts(), asked ? QStringList{SaveQuestion} : QStringList());
+        if (asked)
+            QCOMPARE(bench.messages.requests().first().kind, MessageKind::YesNoCancel);
+        const QByteArray file = ReadTestFile(named);
+        QCOMPARE(file == before, !saved);
+        if (saved)
+            QCOMPARE(file.size(), 448 * (rows + 1));
+        QCOMPARE(bench.dialogs.requests().size(), open && goesOn ? 1 : 0);
+        if (!goesOn) {
+            QCOMPARE(bench.rows(), rows);
+            QCOMPARE(CurrentFileName, named);
+            QVERIFY(DataChanged);
+            return;
+        }
+        QCOMPARE(bench.rows(), open ? 2 : 0);
+        QCOMPARE(CurrentFileName, open ? other : UntitledFileName);
+        QCOMPARE(bench.window.dGongSa->text(), open ? QStringLiteral("다른 공사") : QString());
+        QVERIFY(!DataChanged);
     }
 
     void openReplacesTheEstimateByTheChosenDocument()
