@@ -43,6 +43,8 @@ constexpr int CaptionHeight = 19;
 constexpr int TitleHeight = 21;
 const QString SubPanelCaption = QStringLiteral("    하위공종");
 const QString MoneyPattern = QStringLiteral(",0.;-,0.");
+// A quantity shows the decimals it has, up to the four the estimate holds.
+const QString QuantityPattern = QStringLiteral(",0.####;-,0.####");
 // What the picker leaves on the clipboard when it was cancelled.
 const QString NoPick = QStringLiteral("Non");
 
@@ -168,6 +170,8 @@ QWidget *TInPutf::MakeItemPage()
     EdtName = MakeTextBox(page, NameBytes, {70, 42, 312, 21});
     MakeLabel(page, QStringLiteral("수     량"), 10, 68);
     EdtNo = MakeFigureBox(page, {70, 68, 120, 21});
+    EdtNo->SetDisplayFormat(QuantityPattern);
+    EdtNo->SetDecimalPlaces(4);
     gJPnel = new TdxContainer(page);
     gJPnel->setGeometry(200, 68, 182, 21);
     gJPnel->SetShowCaption(true);
@@ -264,8 +268,8 @@ void TInPutf::LoadFields(const ItemRowFields &fields)
     EdtLCST12->SetValue(fields.labour);
     EdtSCST12->SetValue(fields.expense);
     EdtPCST12Change();
-    if (EdtCSTTAL->isEnabled())
-        EdtCSTTAL->SetValue(fields.total);
+    // A group's unit total can be more than its prices' sum: lump rows below it.
+    EdtCSTTAL->SetValue(fields.total);
     EdtEtc->setText(fields.remark);
     loaded_ = Fields();
 }

@@ -51,6 +51,20 @@ QHash<QString, QVariant> FigureValues(const ItemRowFields &fields)
             {"CSTTAL", Product(q, fields.total)}};
 }
 
+// The total of one unit of a row with the figures of fields and the total amount: what
+// times its quantity gave the amount. That is the prices' sum on a row priced by them, and
+// more on a group whose rows below hold lump totals or whose lower groups add totals to
+// their prices; on a lump row, the lump. Without a quantity, the prices' sum or the amount.
+double UnitTotal(const ItemRowFields &fields, double amount)
+{
+    const double sum = UnitPriceSum(fields.material, fields.labour, fields.expense);
+    if (fields.quantity == 0)
+        return sum != 0 ? sum : amount;
+    if (Product(fields.quantity, sum) == amount)
+        return sum;
+    return Currency::fromDouble(amount / fields.quantity).toDouble();
+}
+
 // SUB of a row of the fields at level: only ordinary rows above the small groups have
 // lower groups.
 int SubFlag(const ItemRowFields &fields, int level)
@@ -172,12 +186,7 @@ ItemRowFields LoadItemRow(int level)
     fields.material = rows.asDouble("PCST11");
     fields.labour = rows.asDouble("LCST11");
     fields.expense = rows.asDouble("SCST11");
-    fields.total = UnitPriceSum(fields.material, fields.labour, fields.expense);
-    if (fields.total == 0) {
-        // A lump row: its unit total is what times its quantity gave CSTTAL.
-        const double amount = rows.asDouble("CSTTAL");
-        fields.total = fields.quantity != 0 ? Currency::fromDouble(amount / fields.quantity).toDouble() : amount;
-    }
+    fields.total = UnitTotal(fields, rows.asDouble("CSTTAL"));
 
     fields.locked = ListOf(level).HasLowerRows();
     return fields;

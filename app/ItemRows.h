@@ -34,7 +34,8 @@ struct ItemRowFields {
     double material = 0;
     double labour = 0;
     double expense = 0;
-    // The total of one unit: the three prices' sum, or a lump total when they are 0.
+    // The total of one unit: the three prices' sum, a lump total when they are 0, or on a
+    // group whose rows below hold lump totals what one unit of it comes to.
     double total = 0;
 };
 
@@ -48,8 +49,9 @@ double UnitPriceSum(double material, double labour, double expense);
 // check box on small groups.
 ItemRowFields NewItemRowFields(int level);
 // The fields of the current row of level's dataset: the kind by TAG, the title NOADD, the
-// figures with the unit total (the prices' sum, or for a lump row CSTTAL / INO to four
-// decimals, CSTTAL itself when INO is 0), SUB ticking the check box, and the row locked
+// figures with the unit total (CSTTAL / INO to four decimals: the prices' sum on a row
+// priced by them, more on a group whose rows below hold lump totals; without a quantity
+// the prices' sum, or CSTTAL when they are 0), SUB ticking the check box, and the row locked
 // when it has lower rows (work items: any row under its ACODE; middle groups: any row
 // under its ACODE and BCODE).
 ItemRowFields LoadItemRow(int level);

@@ -130,7 +130,8 @@ private:
         for (const Row &row : rows)
             walked.push_back({row[1].toString(), row[2].toInt(), row[3].toDouble(), row[4].toDouble(),
                               row[5].toDouble(), row[6].toDouble()});
-        const RollupSums sums = SubtotalWalk(walked, totals);
+        RollupSums sums = SubtotalWalk(walked, totals);
+        sums.emptyList = rows.empty();
         for (size_t i = 0; i < rows.size(); ++i)
             if (walked[i].tag == SubtotalTag)
                 exec("update NDTAIL set PCST12=?,LCST12=?,SCST12=?,CSTTAL=? where RID=?",
@@ -140,15 +141,16 @@ private:
     RollupSums groupList(const QString &sql, const QVariantList &params)
     {
         const RollupSums sums = walk(select(sql, params), WalkTotals::Summed);
-        return {WholeUnits(sums.material), WholeUnits(sums.labour), WholeUnits(sums.expense), WholeUnits(sums.total)};
+        return {WholeUnits(sums.material), WholeUnits(sums.labour), WholeUnits(sums.expense), WholeUnits(sums.total),
+                sums.emptyList};
     }
     RollupSums itemGroup(int a, int b, int f)
     {
         const QVariantList keys{a, b, f};
-        walk(select("select RID,TAG,ICD1,PCST12,LCST12,SCST12,CSTTAL from NDTAIL where ABFS='S' and TAG<>'M' and "
+        const bool empty = walk(select("select RID,TAG,ICD1,PCST12,LCST12,SCST12,CSTTAL from NDTAIL where ABFS='S' and TAG<>'M' and "
                     "ACODE=? and BCODE=? and SCODE=? Order by ODRF",
                     keys),
-             WalkTotals::FromParts);
+             WalkTotals::FromParts).emptyList;
         const Row s = select("select sum(PCST12),sum(LCST12), sum(SCST12) FROM NDTAIL where ABFS='S' and "
                              "TAG in ('P','L','C','N','D','R') and ACODE=? and BCODE=? and SCODE=?",
                              keys)
@@ -156,13 +158,16 @@ private:
         RollupSums sums{Currency::fromDouble(double(Currency::truncOf(s[0].toDouble()))),
                         Currency::fromDouble(double(Currency::truncOf(s[1].toDouble()))),
                         Currency::fromDouble(double(Currency::truncOf(s[2].toDouble()))),
-                        {}};
+                        {},
+                        empty};
         sums.total = sums.material + sums.labour + sums.expense;
         return sums;
     }
-    // A group row (RID, INO first) from the sums of its rows.
+    // A group row (RID, INO first) from the sums of its rows; one without rows keeps its own.
     void store(const Row &group, const RollupSums &sums)
     {
+        if (sums.emptyList)
+            return;
         const double q = group[1].toDouble();
         const double p = sums.material.toDouble();
         const double l = sums.labour.toDouble();

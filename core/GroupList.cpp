@@ -92,6 +92,11 @@ void GroupList::OpenList()
                             + KeyClauses(int(level_), QStringLiteral(" ")) + QStringLiteral(" Order by ODRF"),
                         parentKeys());
     list.open();
+    // Rows left out ('E') are not rolled up: a list of nothing else has nothing to give.
+    const int tag = list.fieldIndex("TAG");
+    hadRows_ = false;
+    for (int row = 0; row < list.recordCount() && !hadRows_; ++row)
+        hadRows_ = list.valueOf(row, tag).toString() != QLatin1String("E");
 }
 
 RollupSums GroupList::RecalcTotals()
@@ -129,8 +134,12 @@ void GroupList::CloseList(const RollupSums &sums)
 {
     rows().close();
     Dataset &parent = parentRows();
+    // A list emptied here leaves its zeros: the parent's figures were rolled up from the
+    // rows deleted. One that was empty from the start leaves the figures typed there.
+    RollupSums footer = sums;
+    footer.emptyList = sums.emptyList && !hadRows_;
     bool changed = false;
-    RunCommandOnRows(parent, [&] { changed = StoreGroupSums(parent, sums); });
+    RunCommandOnRows(parent, [&] { changed = StoreGroupSums(parent, footer); });
     if (changed)
         DataChanged = true;
 }

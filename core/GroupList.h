@@ -43,7 +43,9 @@ public:
     void RecalcAmounts();
     // The close of a middle-group or small-group list: the list is closed and its sums
     // (the footer) are written into the parent row, the current row of TAlst or TBlst,
-    // as StoreGroupSums writes a group row. Sets DataChanged when a figure changed.
+    // as StoreGroupSums writes a group row. A list that had no rows to roll up when it
+    // opened and has none still leaves the parent's typed figures as they are. Sets
+    // DataChanged when a figure changed.
     void CloseList(const RollupSums &sums);
 
     // Whether the current row has rows below it (rows of other levels under its keys).
@@ -89,6 +91,8 @@ private:
     void Renumber();
 
     GroupLevel level_;
+    // The list had rows to roll up when it opened: its parent's figures came from them.
+    bool hadRows_ = false;
 };
 
 } // namespace vek

@@ -67,6 +67,7 @@ void LineItemList::Open()
                           + QStringLiteral(" Order by ODRF"),
                       node.keys);
     ds.open();
+    hadRows_ = !isEmpty();
     moveState_ = NoMove;
     RunTempSql(true, QStringLiteral("Delete from DGADEL"));
     CommitWork();
@@ -129,7 +130,7 @@ RollupSums LineItemList::RecalcList()
             ds.post();
         }
     });
-    footer_ = {WholeUnits(footer.material), WholeUnits(footer.labour), WholeUnits(footer.expense), {}};
+    footer_ = {WholeUnits(footer.material), WholeUnits(footer.labour), WholeUnits(footer.expense), {}, walk.empty()};
     footer_.total = SumOfParts(footer_);
     return footer_;
 }
@@ -382,8 +383,11 @@ void LineItemList::RescueMove()
 
 RollupSums LineItemList::CloseList()
 {
-    const RollupSums footer = RecalcList();
+    RollupSums footer = RecalcList();
     rows().close();
+    // A list emptied here leaves its zeros: the parent's figures were rolled up from the
+    // rows deleted. One that was empty from the start leaves the figures typed there.
+    footer.emptyList = footer.emptyList && !hadRows_;
     StoreGroupSums(ParentRow(), footer);
     // New totals in the parent are a change to save, also after the list was saved.
     DataChanged = true;

@@ -80,8 +80,9 @@ public:
 
     // The close: the list recalculated and closed, and its footer written into the parent
     // row (the current row of TAlst, TBlst or TFlst by the open level): the footer sums as
-    // unit prices, times the parent's quantity INO as amounts. Sets DataChanged. Returns
-    // the footer.
+    // unit prices, times the parent's quantity INO as amounts. A list that was empty when
+    // it opened and is empty still leaves the parent's typed figures as they are. Sets
+    // DataChanged. Returns the footer.
     RollupSums CloseList();
 
 protected:
@@ -101,6 +102,8 @@ private:
     QList<QVariantList> ReadMoveBlock() const;
 
     RollupSums footer_;
+    // The list had rows when it opened: its parent's figures were rolled up from them.
+    bool hadRows_ = false;
 };
 
 } // namespace vek

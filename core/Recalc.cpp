@@ -68,7 +68,8 @@ RollupSums WalkList(const QString &sql, const QVariantList &params, WalkTotals t
     for (cursor.first(); !cursor.eof(); cursor.next())
         rows.push_back({cursor.asString("TAG"), cursor.asInteger("ICD1"), cursor.asDouble("PCST12"),
                         cursor.asDouble("LCST12"), cursor.asDouble("SCST12"), cursor.asDouble("CSTTAL")});
-    const RollupSums sums = SubtotalWalk(rows, totals);
+    RollupSums sums = SubtotalWalk(rows, totals);
+    sums.emptyList = rows.empty();
     size_t i = 0;
     for (cursor.first(); !cursor.eof(); cursor.next(), ++i) {
         const SubtotalWalkRow &row = rows[i];
@@ -90,7 +91,8 @@ RollupSums WalkGroupList(const QString &sql, const QVariantList &params)
     WorkTransaction command(dMf->SQLConect);
     const RollupSums sums = WalkList(sql, params, WalkTotals::Summed);
     command.commit();
-    return {WholeUnits(sums.material), WholeUnits(sums.labour), WholeUnits(sums.expense), WholeUnits(sums.total)};
+    return {WholeUnits(sums.material), WholeUnits(sums.labour), WholeUnits(sums.expense), WholeUnits(sums.total),
+            sums.emptyList};
 }
 
 // The members of a breakdown's rate row: its breakdown's other rows but rate rows.
@@ -230,6 +232,10 @@ const QString UnitPriceItemsSql =
 
 bool StoreGroupSums(Dataset &rows, const RollupSums &sums)
 {
+    // A group row with nothing below it is a lump the estimator typed (가설공사 1식):
+    // there is nothing to roll up into it, and its figures stay.
+    if (sums.emptyList)
+        return false;
     const double quantity = rows.asDouble("INO");
     const double material = sums.material.toDouble();
     const double labour = sums.labour.toDouble();
@@ -311,15 +317,17 @@ RollupSums RecalcItemGroup(int A, int B, int F)
     WorkTransaction command(dMf->SQLConect);
     // Labour rows stay out of the walk as they stay out of the line-item list, so that a
     // subtotal row holds the same amounts whichever of the two last rewrote it.
-    WalkList(QStringLiteral("select %1 from NDTAIL where ABFS='S' and TAG<>'M' and ACODE=? and BCODE=? and SCODE=? "
-                            "Order by ODRF")
-                 .arg(WalkColumns),
-             keys, WalkTotals::FromParts);
+    const bool empty = WalkList(QStringLiteral("select %1 from NDTAIL where ABFS='S' and TAG<>'M' and ACODE=? and "
+                                               "BCODE=? and SCODE=? Order by ODRF")
+                                    .arg(WalkColumns),
+                                keys, WalkTotals::FromParts)
+                           .emptyList;
     RunTempSql(false,
                QStringLiteral("select sum(PCST12),sum(LCST12), sum(SCST12) FROM NDTAIL where ABFS='S' and "
                               "TAG in ('P','L','C','N','D','R') and ACODE=? and BCODE=? and SCODE=?"),
                keys);
-    RollupSums sums{WholeOfSum(dMf->sQTmp.value(0)), WholeOfSum(dMf->sQTmp.value(1)), WholeOfSum(dMf->sQTmp.value(2)), {}};
+    RollupSums sums{WholeOfSum(dMf->sQTmp.value(0)), WholeOfSum(dMf->sQTmp.value(1)), WholeOfSum(dMf->sQTmp.value(2)),
+                    {}, empty};
     dMf->sQTmp.close();
     sums.total = SumOfParts(sums);
     command.commit();

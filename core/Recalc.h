@@ -34,7 +34,7 @@ void RepriceRateRow(Dataset &rows, const QString &table, const QString &members,
 // The database side of the roll-ups. Each routine walks one list of NDTAIL through the
 // data module's scratch cursor in ODRF order, rewrites the list's subtotal rows as it
 // passes and returns the list's sums, truncated to whole units, for the caller to store
-// in the parent row. Each is one command: it commits once at its end (or leaves the
+// in the parent row; a list without a row to walk says so (emptyList). Each is one command: it commits once at its end (or leaves the
 // commit to a command it runs inside) and rolls back whole when a statement fails.
 
 // The line items of group (A, B, F), labour rows aside as in the line-item list. Returns
@@ -85,7 +85,9 @@ void WriteUnitPrices(int i1, int i2, int i3, double material, double labour, dou
 // that group row, the current row of rows: its unit prices are the sums, its amounts the
 // sums times its own quantity INO, CSTTAL the quantity times the sums' total (which holds
 // what the rows' own totals add up to, lump totals and fractions included). The row is
-// edited and posted. Returns whether a figure changed.
+// edited and posted. Sums of an empty list (emptyList) leave the row as it is: a group
+// row without rows below keeps the figures typed into it through every roll-up. Returns
+// whether a figure changed.
 bool StoreGroupSums(Dataset &rows, const RollupSums &sums);
 
 // The sums of the rows below group, the current row of a list of work items ('A'),

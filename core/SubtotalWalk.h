@@ -14,6 +14,9 @@ struct RollupSums {
     Currency labour;
     Currency expense;
     Currency total;
+    // The list summed had no rows: the sums stand for nothing, and a group row above such
+    // a list keeps the figures typed into it (StoreGroupSums).
+    bool emptyList = false;
 };
 
 // The kind TAG of a subtotal row.

@@ -213,17 +213,21 @@ void TCostSheetPage::WgCalClick()
     }
 }
 
-void TCostSheetPage::sClose2Click()
+bool TCostSheetPage::ComputeShown()
 {
     dGrid->PostEditor();
-    if (statement_.BuildCostSheet(1) && OnClose)
+    return statement_.RecalcCostSheet(Row());
+}
+
+void TCostSheetPage::sClose2Click()
+{
+    if (ComputeShown() && statement_.BuildCostSheet(1) && OnClose)
         OnClose();
 }
 
 void TCostSheetPage::slExl2Click()
 {
-    dGrid->PostEditor();
-    if (CostSheetExport())
+    if (ComputeShown() && CostSheetExport())
         CostSheetExport()(*this);
 }
 

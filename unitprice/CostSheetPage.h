@@ -61,6 +61,9 @@ protected:
 private:
     void MakeToolBar();
     void MakeGrid();
+    // What save and export take: the open editor written and the statement computed.
+    // False when a row cannot be computed (its message shown, the row current).
+    bool ComputeShown();
     void SetTextColumnWidths(const std::array<int, 3> &widths);
     // Whether key may go into the open editor of a text column without passing what the
     // column's field holds.

@@ -317,40 +317,94 @@ private slots:
         QVERIFY(DataChanged);
     }
 
-    void anUnchangedEditKeepsTheLumpAmount_data()
+    // The total box of an edit shows what one unit of the row comes to, CSTTAL / INO: on a
+    // lump row the lump, on a group whose rows below hold lump totals (prices summing to
+    // 12,007 under a unit total of 12,708; middle groups 1,000 and 2,000 beside a lump
+    // 500) more than its prices' sum. An unchanged OK keeps the amount; a new quantity
+    // takes that unit total along, as the close of the group's list would.
+    void anEditKeepsTheUnitTotal_data()
     {
         QTest::addColumn<double>("quantity");
+        QTest::addColumn<QList<double>>("prices");
         QTest::addColumn<double>("amount");
         QTest::addColumn<double>("shownTotal");
         QTest::addColumn<double>("newQuantity"); // 0: left as it is
         QTest::addColumn<double>("stored");
-        QTest::newRow("2 x 5,000 unchanged") << 2.0 << 10000.0 << 5000.0 << 0.0 << 10000.0;
-        QTest::newRow("2 x 5,000 becomes 3") << 2.0 << 10000.0 << 5000.0 << 3.0 << 15000.0;
-        QTest::newRow("3 x 3,333.3333 unchanged") << 3.0 << 10000.0 << 3333.3333 << 0.0 << 10000.0;
-        QTest::newRow("no quantity, unchanged") << 0.0 << 700.0 << 700.0 << 0.0 << 700.0;
+        const QList<double> none{0, 0, 0};
+        QTest::newRow("2 x 5,000 unchanged") << 2.0 << none << 10000.0 << 5000.0 << 0.0 << 10000.0;
+        QTest::newRow("2 x 5,000 becomes 3") << 2.0 << none << 10000.0 << 5000.0 << 3.0 << 15000.0;
+        QTest::newRow("3 x 3,333.3333 unchanged") << 3.0 << none << 10000.0 << 3333.3333 << 0.0 << 10000.0;
+        QTest::newRow("no quantity, unchanged") << 0.0 << none << 700.0 << 700.0 << 0.0 << 700.0;
+        QTest::newRow("priced 2 x 1,500 becomes 3")
+            << 2.0 << QList<double>{1000, 500, 0} << 3000.0 << 1500.0 << 3.0 << 4500.0;
+        QTest::newRow("group over lump rows, 1.5 becomes 2")
+            << 1.5 << QList<double>{10000, 2000, 7} << 19062.0 << 12708.0 << 2.0 << 25416.0;
+        QTest::newRow("group over lower groups and a lump, unchanged")
+            << 1.0 << QList<double>{3000, 0, 0} << 3500.0 << 3500.0 << 0.0 << 3500.0;
+        QTest::newRow("group over lower groups and a lump, 1 becomes 2")
+            << 1.0 << QList<double>{3000, 0, 0} << 3500.0 << 3500.0 << 2.0 << 7000.0;
     }
-    void anUnchangedEditKeepsTheLumpAmount()
+    void anEditKeepsTheUnitTotal()
     {
         QFETCH(double, quantity);
+        QFETCH(QList<double>, prices);
         QFETCH(double, amount);
         QFETCH(double, shownTotal);
         QFETCH(double, newQuantity);
         QFETCH(double, stored);
         db->insertRow({{"ABFS", "A"}, {"TAG", "A"}, {"ACODE", 1}, {"ODRF", 1}, {"NOADD", "lump"}, {"INO", quantity},
-                       {"CSTTAL", amount}});
+                       {"PCST11", prices[0]}, {"LCST11", prices[1]}, {"SCST11", prices[2]}, {"CSTTAL", amount}});
         openWorkItems();
         InputKind = 2;
         TInPutf dialog(0);
         dialog.LoadFields(LoadItemRow(0));
         QCOMPARE(dialog.EdtCSTTAL->Value(), shownTotal);
-        QVERIFY(dialog.EdtCSTTAL->isEnabled());
+        QCOMPARE(dialog.EdtCSTTAL->isEnabled(), prices == QList<double>(3, 0.0));
         if (newQuantity != 0)
             dialog.EdtNo->SetValue(newQuantity);
         dialog.EdtEtc->setText("고침");
         dialog.mOk0Click();
         QCOMPARE(dialog.result(), int(QDialog::Accepted));
         QCOMPARE(workItem("CSTTAL", "lump").toDouble(), stored);
+        QCOMPARE(workItem("PCST11", "lump").toDouble(), prices[0]);
         QCOMPARE(workItem("ETC", "lump").toString().trimmed(), QStringLiteral("고침"));
+    }
+
+    // The quantity box shows and keeps the decimals a quantity has, up to the four the
+    // estimate holds: typed, it shows them once it loses the focus; loaded, they survive
+    // an edit of another figure.
+    void theQuantityBoxKeepsItsDecimals_data()
+    {
+        QTest::addColumn<double>("quantity");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("2.5") << 2.5 << "2.5";
+        QTest::newRow("1.125") << 1.125 << "1.125";
+        QTest::newRow("four decimals and thousands") << 1234.5678 << "1,234.5678";
+        QTest::newRow("whole") << 3.0 << "3";
+    }
+    void theQuantityBoxKeepsItsDecimals()
+    {
+        QFETCH(double, quantity);
+        QFETCH(QString, shown);
+        db->insertRow({{"ABFS", "A"}, {"TAG", "A"}, {"ACODE", 1}, {"ODRF", 1}, {"NOADD", "rows"}, {"INO", quantity},
+                       {"PCST11", 1000}, {"PCST12", quantity * 1000}, {"CSTTAL", quantity * 1000}});
+        openWorkItems();
+        InputKind = 2;
+        TInPutf dialog(0);
+        dialog.LoadFields(LoadItemRow(0));
+        ShowActive(dialog);
+        QCOMPARE(dialog.EdtNo->DisplayText(), shown);
+        // Typed anew, the box shows what was typed when the focus moves on.
+        dialog.EdtNo->setFocus();
+        dialog.EdtNo->selectAll();
+        QTest::keyClicks(dialog.EdtNo, QString::number(quantity, 'f', 4));
+        dialog.EdtLCST12->setFocus();
+        QCOMPARE(dialog.EdtNo->DisplayText(), shown);
+        QTest::keyClicks(dialog.EdtLCST12, "10");
+        dialog.mOk0Click();
+        QCOMPARE(workItem("INO", "rows").toDouble(), quantity);
+        QCOMPARE(workItem("LCST12", "rows").toDouble(), Currency::fromDouble(quantity * 10).toDouble());
+        QCOMPARE(workItem("CSTTAL", "rows").toDouble(), Currency::fromDouble(quantity * 1010).toDouble());
     }
 
     void aFailedOkKeepsTheDialogOpen()

@@ -254,6 +254,16 @@ private slots:
         QTest::newRow("lump of three: to four decimals")
             << 0 << QVariantHash{{"TAG", "A"}, {"INO", 3}, {"CSTTAL", 10000}} << QVariantHash() << 0 << false << true
             << false << 3333.3333;
+        QTest::newRow("group over lump rows: the amount over the quantity")
+            << 1 << QVariantHash{{"TAG", "B"}, {"INO", 1.5}, {"PCST11", 10000}, {"LCST11", 2000}, {"SCST11", 7},
+                                 {"CSTTAL", 19062}}
+            << QVariantHash() << 0 << false << true << false << 12708.0;
+        QTest::newRow("work item over lower groups and a lump")
+            << 0 << QVariantHash{{"TAG", "A"}, {"INO", 2}, {"PCST11", 3000}, {"CSTTAL", 7000}} << QVariantHash() << 0
+            << false << true << false << 3500.0;
+        QTest::newRow("priced without quantity: the prices' sum")
+            << 0 << QVariantHash{{"TAG", "A"}, {"INO", 0}, {"PCST11", 1000}, {"CSTTAL", 0}} << QVariantHash() << 0
+            << false << true << false << 1000.0;
         QTest::newRow("lump without quantity: the amount")
             << 0 << QVariantHash{{"TAG", "A"}, {"INO", 0}, {"CSTTAL", 700}} << QVariantHash() << 0 << false << true
             << false << 700.0;

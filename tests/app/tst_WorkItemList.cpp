@@ -1,3 +1,4 @@
+#include "app/BulkAdjustment.h"
 #include "app/MainWindow.h"
 #include "app/ItemRows.h"
 #include "app/ScreenOpening.h"
@@ -544,6 +545,39 @@ private slots:
         QCOMPARE(setup.percentage, 0.0);
         QCOMPARE(e.material(), changes ? 1540.0 : 100.0);
         QCOMPARE(e.db.scalar("select PCST11 from NDTAIL where ABFS='A'").toDouble(), changes ? 770.0 : 0.0);
+    }
+
+    // 증감, 노무비, 10 % over an estimate with typed work items: a lump 가설공사 1식
+    // 10,000,000 and 토공사 2 x 1,000,000 / 2,000,000 / 300,000, beside a work item over
+    // a line item. The line item's labour rises; the typed work items have no rows for the
+    // cascade to roll up and keep what was typed, and the total bar adds them in.
+    void theCascadeKeepsTypedWorkItems()
+    {
+        Estimate e;
+        e.add("가설공사", 1, 1, {{"PCST12", 0}, {"LCST12", 0}, {"SCST12", 0}, {"CSTTAL", 10000000}});
+        e.add("토공사", 2, 2,
+              {{"INO", 2}, {"PCST11", 1000000}, {"PCST12", 2000000}, {"LCST11", 2000000}, {"LCST12", 4000000},
+               {"SCST11", 300000}, {"SCST12", 600000}, {"CSTTAL", 6600000}});
+        e.add("철근공사", 3, 3);
+        e.db.insertRow({{"ACODE", 3}, {"ABFS", "S"}, {"TAG", "L"}, {"ODRF", 1}, {"INO", 1}, {"LCST11", 1000},
+                        {"LCST12", 1000}, {"CSTTAL", 1000}});
+        e.open();
+        e.screens.work = [] { AdjustWholeEstimate(BulkTarget::Labour, Currency::fromDouble(10)); };
+
+        e.list().rSCost->DoClick();
+
+        const auto figures = [&e](const QString &name) {
+            QList<double> values;
+            for (const char *column : {"PCST11", "PCST12", "LCST11", "LCST12", "SCST11", "SCST12", "CSTTAL"})
+                values.append(e.db.scalar(QStringLiteral("select %1 from NDTAIL where NOADD=?").arg(column), {name}).toDouble());
+            return values;
+        };
+        QCOMPARE(figures("가설공사"), (QList<double>{0, 0, 0, 0, 0, 0, 10000000}));
+        QCOMPARE(figures("토공사"), (QList<double>{1000000, 2000000, 2000000, 4000000, 300000, 600000, 6600000}));
+        QCOMPARE(figures("철근공사"), (QList<double>{0, 0, 1100, 1100, 0, 0, 1100}));
+        const TTotalBar &bar = *e.list().TotalBar;
+        QCOMPARE((QList<double>{bar.LPCST11->Value(), bar.LLCST11->Value(), bar.LSCST11->Value(), bar.LCSTTAL->Value()}),
+                 (QList<double>{2000000, 4001100, 600000, 16601100}));
     }
 
     void drillDownOpensTheWorkItemsScreen_data()

@@ -3,6 +3,8 @@
 #include "core/DatabaseError.h"
 #include "core/GroupList.h"
 #include "core/ProgramState.h"
+#include "core/Recalc.h"
+#include "core/SqlRoutines.h"
 #include "tests/support/TempDatabase.h"
 #include "tests/support/TestRegistry.h"
 
@@ -407,6 +409,50 @@ private slots:
         QCOMPARE(f.list().asDouble("PCST11"), overflow ? 0.0 : 50.0);
         QVERIFY(!f.db().module().SQLConect.inTransaction());
         QVERIFY(f.decoyUntouched());
+    }
+
+    // The parent of a middle-group or small-group list typed through the item dialog keeps
+    // its figures when its list closes with nothing in it to roll up (empty, or only a row
+    // left out); a list whose last row was deleted here leaves the parent zeros.
+    void anEmptyListLeavesTypedFiguresAndAnEmptiedOneZeros_data()
+    {
+        QTest::addColumn<GroupLevel>("level");
+        QTest::addColumn<QString>("rows");
+        QTest::addColumn<bool>("kept");
+        for (GroupLevel level : {GroupLevel::MiddleGroups, GroupLevel::SmallGroups}) {
+            const QByteArray name = " (" + LetterOf(level).toLatin1() + ")";
+            QTest::newRow(("empty from the start" + name).constData()) << level << "" << true;
+            QTest::newRow(("only a row left out" + name).constData()) << level << "E" << true;
+            QTest::newRow(("last row deleted" + name).constData()) << level << "deleted" << false;
+        }
+    }
+    void anEmptyListLeavesTypedFiguresAndAnEmptiedOneZeros()
+    {
+        QFETCH(GroupLevel, level);
+        QFETCH(QString, rows);
+        QFETCH(bool, kept);
+        ListFixture f(level, {});
+        if (!rows.isEmpty())
+            f.insertOwn("r1", 1, 1, {{"TAG", rows == "E" ? "E" : f.letter()}, {"CSTTAL", 100}});
+        const QString parentName = level == GroupLevel::MiddleGroups ? "parent A" : "parent B";
+        const QList<double> typed{1000000, 2000000, 2000000, 4000000, 300000, 600000, 6600000};
+        RunTempSql(true,
+                   "update NDTAIL set INO=2,PCST11=?,PCST12=?,LCST11=?,LCST12=?,SCST11=?,SCST12=?,CSTTAL=? where NOADD=?",
+                   QVariantList{typed.cbegin(), typed.cend()} + QVariantList{parentName});
+        CommitWork();
+        Dataset &parent = level == GroupLevel::MiddleGroups ? f.db().module().TAlst : f.db().module().TBlst;
+        parent.refresh();
+        GroupList list(level);
+        list.OpenList();
+        if (rows == "deleted")
+            list.DeleteCurrentRow();
+
+        list.CloseList(list.RecalcTotals());
+
+        QList<double> figures;
+        for (const char *column : {"PCST11", "PCST12", "LCST11", "LCST12", "SCST11", "SCST12", "CSTTAL"})
+            figures.append(f.db().scalar(QStringLiteral("select %1 from NDTAIL where NOADD=?").arg(column), {parentName}).toDouble());
+        QCOMPARE(figures, kept ? typed : QList<double>(7, 0.0));
     }
 
     void leavingMoveModeClearsTheMarksOfTheListOnly_data()

@@ -5,6 +5,7 @@
 #include "core/MoveFile.h"
 #include "core/ProgramState.h"
 #include "core/Recalc.h"
+#include "core/SqlRoutines.h"
 #include "tests/support/LineItemNode.h"
 #include "tests/support/MessageAnswerer.h"
 #include "tests/support/TempDatabase.h"
@@ -187,6 +188,43 @@ private slots:
                  (QList<double>{1451, 590, 11, 2052}));
         QCOMPARE(amountsOf("grand"), (QList<double>{2451, 1590, 1011, 5052}));
         QCOMPARE(amountsOf("sub 2"), (QList<double>{1301.2, 1090.75, 1011.25, 3403.2}));
+    }
+
+    // A parent typed through the item dialog (토공사 2 x 1,000,000 / 2,000,000 / 300,000)
+    // whose list is empty keeps its figures when the list closes; a list whose last row
+    // was deleted here rolled its rows up into the parent, and leaves it zeros.
+    void anEmptyListLeavesTypedFiguresAndAnEmptiedOneZeros_data()
+    {
+        QTest::addColumn<int>("level");
+        QTest::addColumn<bool>("emptied");
+        for (int level : {0, 1, 2}) {
+            QTest::addRow("empty from the start, level %d", level) << level << false;
+            QTest::addRow("last row deleted, level %d", level) << level << true;
+        }
+    }
+    void anEmptyListLeavesTypedFiguresAndAnEmptiedOneZeros()
+    {
+        QFETCH(int, level);
+        QFETCH(bool, emptied);
+        start(level);
+        const QList<double> typed{1000000, 2000000, 2000000, 4000000, 300000, 600000, 6600000};
+        RunTempSql(true,
+                   QStringLiteral("update NDTAIL set PCST11=?,PCST12=?,LCST11=?,LCST12=?,SCST11=?,SCST12=?,CSTTAL=? "
+                                  "where ABFS=? and ACODE=? and BCODE=? and SCODE=?"),
+                   QVariantList{typed.cbegin(), typed.cend()} + QVariantList{QString(QStringLiteral("ABF").at(level))} + node->keys());
+        CommitWork();
+        Dataset &parent = level == 0 ? db->module().TAlst : level == 1 ? db->module().TBlst : db->module().TFlst;
+        parent.refresh();
+        if (emptied)
+            node->add("only", "N", 1, Priced(1, 100, 10));
+        list->Open();
+        if (emptied)
+            list->DeleteRow();
+
+        const RollupSums footer = list->CloseList();
+
+        QCOMPARE(Whole(footer), (QList<double>{0, 0, 0, 0}));
+        QCOMPARE(parentFigures(), emptied ? QList<double>(7, 0.0) : typed);
     }
 
     // A row typed but not yet posted counts; a subtotal row that already holds its sums

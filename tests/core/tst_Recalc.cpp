@@ -417,6 +417,54 @@ private slots:
         QCOMPARE(Column(db, "w", "CSTTAL"), workItem);
     }
 
+    // Group rows without rows below them hold figures the estimator typed: a lump work
+    // item (가설공사 1식 10,000,000), a work item typed with quantity and prices (토공사
+    // 2 x 1,000,000 / 2,000,000 / 300,000), a lump middle group and small group beside
+    // priced ones, a middle group and a work item meant to have lower groups that have
+    // none yet. The recalculation keeps each, and the rows above add them in.
+    void aGroupRowWithoutRowsKeepsItsTypedFigures_data()
+    {
+        QTest::addColumn<QString>("row");
+        QTest::addColumn<QList<double>>("values");
+        // PCST11, PCST12 (x INO), LCST11, LCST12, SCST11, SCST12, CSTTAL (x INO).
+        QTest::newRow("lump work item") << "가설공사" << QList<double>{0, 0, 0, 0, 0, 0, 10000000};
+        QTest::newRow("work item typed with prices")
+            << "토공사" << QList<double>{1000000, 2000000, 2000000, 4000000, 300000, 600000, 6600000};
+        QTest::newRow("lump small group") << "골조 f2" << QList<double>{0, 0, 0, 0, 0, 0, 300};
+        QTest::newRow("middle group over a priced and a lump small group")
+            << "골조 b2" << QList<double>{2000, 2000, 0, 0, 0, 0, 2300};
+        QTest::newRow("lump middle group") << "골조 b3" << QList<double>{0, 0, 0, 0, 0, 0, 500};
+        QTest::newRow("middle group without its small groups") << "골조 b4" << QList<double>{100, 200, 0, 0, 0, 0, 200};
+        QTest::newRow("work item over them") << "골조공사" << QList<double>{3200, 6400, 0, 0, 0, 0, 8000};
+        QTest::newRow("work item without its middle groups") << "빈 공종" << QList<double>{0, 0, 0, 0, 0, 0, 3000};
+    }
+    void aGroupRowWithoutRowsKeepsItsTypedFigures()
+    {
+        QFETCH(QString, row);
+        QFETCH(QList<double>, values);
+        TempDatabase db;
+        const auto typed = [](double quantity, double material, double labour, double expense, double unitTotal) {
+            return With(Priced(quantity, material, labour, expense), {{"CSTTAL", quantity * unitTotal}});
+        };
+        Insert(db, {"가설공사", "A", "A", 1, 0, 0, 1, typed(1, 0, 0, 0, 10000000)});
+        Insert(db, {"토공사", "A", "A", 2, 0, 0, 2, typed(2, 1000000, 2000000, 300000, 3300000)});
+        Insert(db, {"골조공사", "A", "A", 3, 0, 0, 3, With(typed(2, 9, 9, 9, 27), {{"SUB", 1}})});
+        Insert(db, {"골조 b1", "B", "B", 3, 1, 0, 1, typed(1, 9, 9, 9, 27)});
+        Insert(db, {"골조 b1 line", "S", "N", 3, 1, 0, 1, Priced(1, 1000, 0, 0)});
+        Insert(db, {"골조 b2", "B", "B", 3, 2, 0, 2, With(typed(1, 9, 9, 9, 27), {{"SUB", 1}})});
+        Insert(db, {"골조 f1", "F", "F", 3, 2, 1, 1, typed(1, 9, 9, 9, 27)});
+        Insert(db, {"골조 f1 line", "S", "N", 3, 2, 1, 1, Priced(2, 1000, 0, 0)});
+        Insert(db, {"골조 f2", "F", "F", 3, 2, 2, 2, typed(1, 0, 0, 0, 300)});
+        Insert(db, {"골조 b3", "B", "B", 3, 3, 0, 3, typed(1, 0, 0, 0, 500)});
+        Insert(db, {"골조 b4", "B", "B", 3, 4, 0, 4, With(typed(2, 100, 0, 0, 100), {{"SUB", 1}})});
+        Insert(db, {"빈 공종", "A", "A", 4, 0, 0, 4, With(typed(1, 0, 0, 0, 3000), {{"SUB", 1}})});
+
+        const RollupSums totals = RecalcWholeEstimate();
+
+        QCOMPARE(GroupValuesOf(db, row), values);
+        QCOMPARE(Whole(totals), (QList<double>{2006400, 4000000, 600000, 16611000}));
+    }
+
     // The group screens price their list with the same routines; what they hand back is
     // what the parent row receives.
     void groupRoutinesReturnTheirListsSums()

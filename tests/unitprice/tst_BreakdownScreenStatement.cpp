@@ -159,11 +159,46 @@ private slots:
         QCOMPARE(stored.value(3).remark, QStringLiteral("rem"));
         QCOMPARE(stored.value(8).amount, 4000.0);
         QCOMPARE(stored.value(17).amount, 700.0);
-        for (int row = 1; row <= CostSheet::Rows; ++row) {
-            if (row != 17)
-                QCOMPARE(stored.value(row).amount, double(ParseAmount(open.cell(2, row)).trunc()));
-        }
+        for (int row = 1; row <= CostSheet::Rows; ++row)
+            QCOMPARE(stored.value(row).amount, double(ParseAmount(open.cell(2, row)).trunc()));
         QVERIFY(DataChanged);
+    }
+
+    // Save and export take the statement computed: an amount still in its editor counts
+    // in the summary rows it feeds, so that what is stored and what is exported are what
+    // the statement shows when it opens again (not row 29 as it stood before).
+    void saveAndExportTakeTheStatementComputed_data()
+    {
+        QTest::addColumn<bool>("exported");
+        QTest::newRow("sClose2") << false;
+        QTest::newRow("slExl2, then sClose2") << true;
+    }
+    void saveAndExportTakeTheStatementComputed()
+    {
+        QFETCH(bool, exported);
+        QList<qint64> written;
+        CostSheetExport() = [&written](const CostSheetCells &cells) { written = ShownAmounts(cells); };
+        QList<qint64> before;
+        {
+            OpenStatement open(FirstTotals);
+            before = ShownAmounts(*open.window.Shet2);
+            open.type(2, 2, "500000");
+            if (exported)
+                open.window.Shet2->slExl2->DoClick();
+            open.window.Shet2->sClose2->DoClick();
+            QVERIFY(!open.window.isVisible());
+        }
+        CostSheetExport() = nullptr;
+        QList<qint64> stored;
+        for (const StoredRow &row : StoredStatement(*db))
+            stored.append(qint64(row.amount));
+
+        OpenStatement reopened(FirstTotals);
+        const QList<qint64> shown = ShownAmounts(*reopened.window.Shet2);
+        QVERIFY(shown.at(28) != before.at(28));
+        if (exported)
+            QCOMPARE(written, shown);
+        QCOMPARE(stored, shown);
     }
 
     // mExit0 after typing stores nothing of what was typed.
