@@ -194,6 +194,10 @@ void ImeGridDelegate::setModelData(QWidget *editor, QAbstractItemModel *model, c
 
 void ImeGridDelegate::destroyEditor(QWidget *editor, const QModelIndex &index) const
 {
+    // The editor stands in for the grid's focus no longer: a widget that goes takes the
+    // focus from its focus proxy, and the grid would be left without the keyboard focus,
+    // where the input method composes nothing, from the next cell on.
+    editor->setFocusProxy(nullptr);
     if (editor == editor_) {
         // A syllable still composing goes with its editor, not into the next cell.
         InputComposition::Commit(&view_);

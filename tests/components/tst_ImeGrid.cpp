@@ -69,6 +69,17 @@ class TestImeGrid : public QObject {
         return qobject_cast<THDBGridInplaceEdit *>(editor());
     }
 
+    // Enter moves on to the next column, as the screens have it.
+    void enterMovesRight()
+    {
+        grid->OnKeyPress = [this](QChar &key) {
+            if (key == QLatin1Char('\r')) {
+                grid->SetSelectedIndex(grid->SelectedIndex() + 1);
+                key = QChar();
+            }
+        };
+    }
+
 private slots:
     void init()
     {
@@ -162,6 +173,46 @@ private slots:
         QCOMPARE(list->recNo(), row);
         QCOMPARE(InputComposition::Shown(), QString());
         QCOMPARE(db->scalar("select NAME from NDTAIL where ABFS='A' and ACODE=2").toString(), QString("한국"));
+    }
+
+    // A word, a move, the next word: the next word goes whole into the cell the move reached,
+    // in place of its text. The grid keeps the focus when the editor closed by the move is
+    // gone (an input method composes only in the focus widget).
+    void typingGoesOnInTheCellAMoveReaches_data()
+    {
+        QTest::addColumn<int>("key"); // 0: a click on the cell
+        QTest::addColumn<int>("row");
+        QTest::addColumn<int>("column");
+        QTest::newRow("the screen's Enter") << int(Qt::Key_Return) << 1 << 2;
+        QTest::newRow("Down") << int(Qt::Key_Down) << 2 << 1;
+        QTest::newRow("Up") << int(Qt::Key_Up) << 0 << 1;
+        QTest::newRow("a click") << 0 << 2 << 2;
+    }
+    void typingGoesOnInTheCellAMoveReaches()
+    {
+        QFETCH(int, key);
+        QFETCH(int, row);
+        QFETCH(int, column);
+        QVERIFY(grid->model()->setData(grid->model()->index(row, column), "old"));
+        grid->setCurrentIndex(grid->model()->index(1, 1));
+        enterMovesRight();
+        Commit(grid.get(), "가");
+        Preedit(grid.get(), "나");
+        if (key)
+            QTest::keyClick(grid.get(), Qt::Key(key));
+        else
+            QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->visualRect(grid->model()->index(row, column)).center());
+        QTRY_VERIFY(!editor());
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); // the closed editor is gone
+        QCOMPARE(QApplication::focusWidget(), grid.get());
+        QCOMPARE(grid->currentIndex(), grid->model()->index(row, column));
+
+        Preedit(grid.get(), "다");
+        Commit(grid.get(), "다");
+        Preedit(grid.get(), "라");
+        grid->postEditor();
+        QCOMPARE(nameAt(1), QString("가나"));
+        QCOMPARE(grid->model()->index(row, column).data().toString(), QString("다라"));
     }
 
     void aCompositionTakenBackWholeLeavesTheCellAsItWas()
@@ -300,12 +351,7 @@ private slots:
 
     void theScreensEnterMovesOnAndKeepsTheText()
     {
-        grid->OnKeyPress = [this](QChar &key) {
-            if (key == QLatin1Char('\r')) {
-                grid->SetSelectedIndex(grid->SelectedIndex() + 1);
-                key = QChar();
-            }
-        };
+        enterMovesRight();
         Preedit(grid.get(), "ㄷ");
         Commit(grid.get(), "돌");
         QTest::keyClick(grid.get(), Qt::Key_Return);
@@ -525,6 +571,50 @@ private slots:
         Commit(&sheet, "가");
         QVERIFY(!sheet.cellDelegate().editor());
         QCOMPARE(sheet.Cells(3, 0), QString());
+    }
+
+    // In the string grid too, the next word goes whole into the cell a move reached, in
+    // place of its text; Tab opens the next cell's editor with its text selected.
+    void theStringGridTypesOnInTheCellAMoveReaches_data()
+    {
+        QTest::addColumn<int>("key");
+        QTest::addColumn<int>("row");
+        QTest::addColumn<int>("col");
+        QTest::newRow("the screen's Enter") << int(Qt::Key_Return) << 2 << 1;
+        QTest::newRow("Tab") << int(Qt::Key_Tab) << 1 << 2;
+        QTest::newRow("Down") << int(Qt::Key_Down) << 2 << 1;
+    }
+    void theStringGridTypesOnInTheCellAMoveReaches()
+    {
+        QFETCH(int, key);
+        QFETCH(int, row);
+        QFETCH(int, col);
+        THStringGrid sheet(4, 4);
+        sheet.SetCells(col, row, "old");
+        sheet.OnKeyPress = [&sheet](QChar &typed) {
+            if (typed == QLatin1Char('\r')) {
+                typed = QChar();
+                sheet.PostEditor();
+                sheet.setCurrentCell(sheet.currentRow() + 1, sheet.currentColumn());
+            }
+        };
+        sheet.show();
+        QVERIFY(QTest::qWaitForWindowActive(&sheet));
+        sheet.setFocus();
+        sheet.setCurrentCell(1, 1);
+        Commit(&sheet, "가");
+        Preedit(&sheet, "나");
+        QTest::keyClick(&sheet, Qt::Key(key));
+        QTRY_COMPARE(sheet.Cells(1, 1), QString("가나"));
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); // the closed editor is gone
+        QCOMPARE(QApplication::focusWidget(), &sheet);
+        QCOMPARE(sheet.currentIndex(), sheet.model()->index(row, col));
+
+        Preedit(&sheet, "다");
+        Commit(&sheet, "다");
+        Preedit(&sheet, "라");
+        sheet.PostEditor();
+        QCOMPARE(sheet.Cells(col, row), QString("다라"));
     }
 
     // A screen's command reads the cells after PostEditor: what was typed, the syllable

@@ -53,7 +53,7 @@ trap 'exit 130' INT TERM
 # The display: Xvfb picks a free number and writes it to descriptor 3.
 Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
 started+=($!)
-poll 200 grep -q '^[0-9]' "$work/display" || fail "Xvfb did not start: $(tail -5 "$work/xvfb.log")"
+poll 200 grep -qs '^[0-9]' "$work/display" || fail "Xvfb did not start: $(tail -5 "$work/xvfb.log")"
 display=":$(head -1 "$work/display")"
 
 # The session bus: only the programs started here, nothing activated on demand.

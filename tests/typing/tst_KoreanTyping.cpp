@@ -4,16 +4,21 @@
 // takes a syllable back one jamo at a time, and drops what it is composing when the focus
 // moves inside the window.
 #include "app/ItemDialog.h"
+#include "app/LineItemScreen.h"
 #include "components/CurrencyEdit.h"
 #include "components/ImeGrid.h"
 #include "components/ImeGridStringGrid.h"
 #include "components/InputComposition.h"
+#include "core/ProgramState.h"
 #include "tests/app/ProgramObjects.h"
 #include "tests/components/WorkItemGrid.h"
+#include "tests/support/LineItemNode.h"
 #include "tests/support/MessageAnswerer.h"
 #include "tests/support/TempDatabase.h"
 #include "tests/support/TempHome.h"
 #include "tests/support/TestRegistry.h"
+#include "tests/unitprice/BreakdownFixture.h"
+#include "unitprice/BreakdownScreen.h"
 #include "unitprice/CostSheetPage.h"
 
 #include <QApplication>
@@ -23,6 +28,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QProcess>
+#include <QRegularExpression>
+#include <QSqlQuery>
 #include <QTest>
 #include <QVBoxLayout>
 
@@ -45,12 +52,74 @@ bool Xdo(const QStringList &arguments)
     return finished && xdotool.exitStatus() == QProcess::NormalExit && xdotool.exitCode() == 0;
 }
 
-// Presses the keys named by X key names ("g k s Return"), one after another as a quick
-// typist does.
+// Presses the keys named by X key names, one after another, delay ms apart.
+bool Type(const QStringList &keys, int delay)
+{
+    return Xdo(QStringList{QStringLiteral("key"), QStringLiteral("--delay"), QString::number(delay)} + keys);
+}
+
+// Presses the keys named by X key names ("g k s Return") as a quick typist does.
 bool Type(const QString &keys)
 {
-    return Xdo(QStringList{QStringLiteral("key"), QStringLiteral("--delay"), QStringLiteral("40")}
-               + keys.split(u' ', Qt::SkipEmptyParts));
+    return Type(keys.split(u' ', Qt::SkipEmptyParts), 40);
+}
+
+// The keys of a run ending at the key that the program must have taken before the keys
+// behind it are sent: fcitx5's Qt module hands a key that the engine leaves (Enter, an
+// arrow, a digit, a sign) back to the program only after the syllables typed behind it.
+// A run of letters alone ends with none (0).
+struct KeyRun {
+    QStringList keys;
+    int last = 0;
+};
+
+// The Dubeolsik keys of a Korean syllable: its first consonant, its vowel and its final
+// consonant, a double vowel or final as two keys.
+QStringList SyllableKeys(QChar syllable)
+{
+    static const char *const initials[19] = {"r", "R", "s", "e", "E", "f", "a", "q", "Q", "t",
+                                             "T", "d", "w", "W", "c", "z", "x", "v", "g"};
+    static const char *const vowels[21] = {"k", "o", "i", "O", "j", "p", "u", "P", "h", "hk", "ho",
+                                           "hl", "y", "n", "nj", "np", "nl", "b", "m", "ml", "l"};
+    static const char *const finals[28] = {"", "r", "R", "rt", "s", "sw", "sg", "e", "f", "fr",
+                                           "fa", "fq", "ft", "fx", "fv", "fg", "a", "q", "qt", "t",
+                                           "T", "d", "w", "c", "z", "x", "v", "g"};
+    const int code = syllable.unicode() - 0xAC00;
+    const QString jamo = QLatin1String(initials[code / (21 * 28)]) + QLatin1String(vowels[code / 28 % 21])
+                         + QLatin1String(finals[code % 28]);
+    return jamo.split(QString(), Qt::SkipEmptyParts);
+}
+
+// The runs of keys that type typing on the Dubeolsik layout: Korean syllables as their
+// jamo, blanks, digits and signs as their keys, and keys named in angle brackets
+// ("<Return>", "<Down>", "<Tab>", "<F11>") as those keys.
+QList<KeyRun> KeyRuns(const QString &typing)
+{
+    static const QHash<QChar, QString> signs = {{u' ', "space"},     {u'+', "plus"},   {u'(', "parenleft"},
+                                                {u')', "parenright"}, {u'-', "minus"}, {u'.', "period"}};
+    static const QHash<QString, int> named = {{"Return", Qt::Key_Return}, {"Down", Qt::Key_Down}, {"Up", Qt::Key_Up},
+                                              {"Tab", Qt::Key_Tab},       {"F2", Qt::Key_F2},     {"F11", Qt::Key_F11}};
+    QList<KeyRun> runs{KeyRun()};
+    const auto end = [&runs](const QString &key, int qtKey) {
+        runs.last().keys.append(key);
+        runs.last().last = qtKey;
+        runs.append(KeyRun());
+    };
+    static const QRegularExpression part(QStringLiteral("<(\\w+)>|."));
+    for (const QRegularExpressionMatch &match : part.globalMatch(typing)) {
+        const QChar ch = match.captured().at(0);
+        if (!match.captured(1).isEmpty())
+            end(match.captured(1), named.value(match.captured(1)));
+        else if (ch >= QChar(0xAC00) && ch <= QChar(0xD7A3))
+            runs.last().keys += SyllableKeys(ch);
+        else if (ch.isDigit())
+            end(QString(ch), ch.unicode());
+        else
+            end(signs.value(ch), ch.unicode());
+    }
+    if (runs.last().keys.isEmpty())
+        runs.removeLast();
+    return runs;
 }
 
 // Clicks mouse button (1 left, 5 wheel down) at point of widget.
@@ -74,6 +143,8 @@ public:
         composed_ = false;
         reachedLineEdit_ = false;
     }
+    // How many times a window of the program has taken key since the spy started.
+    int taken(int key) const { return taken_.value(key); }
     // The composition the input method last showed in the focus object.
     QString preedit() const { return preedit_; }
     // Whether the input method has composed anything since clear().
@@ -83,6 +154,10 @@ public:
 protected:
     bool eventFilter(QObject *receiver, QEvent *event) override
     {
+        // Every key that is not composed reaches the program's window once, from the X
+        // server or handed back by the input method, and goes on from there at once.
+        if (event->type() == QEvent::KeyPress && receiver->isWindowType())
+            ++taken_[static_cast<QKeyEvent *>(event)->key()];
         if (event->type() != QEvent::InputMethod)
             return false;
         const QString preedit = static_cast<QInputMethodEvent *>(event)->preeditString();
@@ -99,6 +174,7 @@ private:
     QString preedit_;
     bool composed_ = false;
     bool reachedLineEdit_ = false;
+    QHash<int, int> taken_;
 };
 
 QString CellText(const QAbstractItemView &view, int row, int column)
@@ -109,6 +185,34 @@ QString CellText(const QAbstractItemView &view, int row, int column)
 QPoint CellCentre(const QAbstractItemView &view, int row, int column)
 {
     return view.visualRect(view.model()->index(row, column)).center();
+}
+
+// The times between keys that the typing tests type at: a burst, and a steady typist.
+constexpr int Delays[] = {0, 150};
+
+// A test table of one column, the time between keys, a row for each of Delays.
+void AddDelayRows()
+{
+    QTest::addColumn<int>("delay");
+    for (int delay : Delays)
+        QTest::addRow("%d ms", delay) << delay;
+}
+
+// The texts of the rows of NDTAIL that where picks, in ODRF order: name, standard, unit,
+// quantity and remark of each, joined by '|'.
+QStringList StoredTexts(TempDatabase &db, const QString &where)
+{
+    QSqlQuery query = db.module().SQLConect.select(
+        QStringLiteral("select NAME, STAN, UNIT, INO, ETC from NDTAIL where %1 Order by ODRF").arg(where));
+    QStringList rows;
+    while (query.next()) {
+        QStringList texts;
+        for (int column = 0; column < 4; ++column)
+            texts.append(query.value(column).toString());
+        texts.append(query.value(4).toString().trimmed()); // a CHAR column, filled with blanks
+        rows.append(texts.join(u'|'));
+    }
+    return rows;
 }
 
 } // namespace
@@ -141,6 +245,40 @@ class TestKoreanTyping : public QObject {
             }
         }
         return false;
+    }
+
+    // Waits until the input method composes in window, through a text box of its own for
+    // the time being.
+    bool waitForInputMethodIn(QWidget *window)
+    {
+        QLineEdit probe(window);
+        probe.show();
+        probe.setFocus();
+        return QTest::qWaitFor([&] { return probe.hasFocus(); }, Patience) && waitForInputMethod(&probe);
+    }
+
+    // Shows screen with its grid focused, the input method composing in it.
+    void showScreen(QWidget *screen, QWidget *grid)
+    {
+        screen->show();
+        screen->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(screen));
+        QVERIFY(waitForInputMethodIn(screen));
+        grid->setFocus();
+        QTRY_VERIFY(grid->hasFocus());
+        spy.clear();
+    }
+
+    // Types typing (KeyRuns) as an estimator does, delay ms between keys: each run sent
+    // when the program has taken the key that ended the run before.
+    void typeInRuns(const QString &typing, int delay)
+    {
+        for (const KeyRun &run : KeyRuns(typing)) {
+            const int before = spy.taken(run.last);
+            QVERIFY(Type(run.keys, delay));
+            QVERIFY2(run.last == 0 || QTest::qWaitFor([&] { return spy.taken(run.last) > before; }, Patience),
+                     qPrintable(QStringLiteral("the program never took the key %1").arg(run.keys.last())));
+        }
     }
 
     void showInHost(QWidget *widget)
@@ -202,6 +340,7 @@ private slots:
     }
 
     void cleanupTestCase() { host.reset(); }
+    void cleanup() { qunsetenv("VEK_TEST_GLYPH"); }
 
     void typesIntoTheDataGrid_data()
     {
@@ -239,6 +378,118 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(!grid->cellDelegate().editor(), Patience);
         QTRY_COMPARE_WITH_TIMEOUT(list.valueOf(0, list.fieldIndex("NAME")).toString(), stored, Patience);
         QCOMPARE(db.scalar("select NAME from NDTAIL where ABFS='A' and ACODE=1").toString(), stored);
+        QCOMPARE(answers.texts(), QStringList());
+    }
+
+    // A line item or a breakdown row typed cell by cell: a name, Enter, a standard, Enter,
+    // a unit typed or picked by F11, Enter, a quantity, Enter past the three prices, a
+    // remark. Every word is stored whole, whatever key follows its syllables.
+    void theRhythmOfARow_data()
+    {
+        QTest::addColumn<bool>("breakdown");
+        QTest::addColumn<int>("delay");
+        QTest::addColumn<QString>("glyph"); // what F11 picks
+        QTest::addColumn<QString>("typing");
+        QTest::addColumn<QString>("stored");
+        for (bool breakdown : {false, true}) {
+            for (int delay : Delays) {
+                const char *grid = breakdown ? "breakdown" : "line items";
+                QTest::addRow("%s, a unit typed, %d ms", grid, delay)
+                    << breakdown << delay << QString()
+                    << "<F2>인력+진동기<Return>합판 3회<Return>개소<Return>2<Return><Return><Return><Return>철근콘크리트<Return>"
+                    << "인력+진동기|합판 3회|개소|2|철근콘크리트";
+                QTest::addRow("%s, a unit from F11, %d ms", grid, delay)
+                    << breakdown << delay << "㎥"
+                    << "<F2>가나(다)<Return>철근콘크리트<Return><F11><Return>3<Return><Return><Return><Return>합판 3회<Return>"
+                    << "가나(다)|철근콘크리트|㎥|3|합판 3회";
+            }
+        }
+    }
+    void theRhythmOfARow()
+    {
+        QFETCH(bool, breakdown);
+        QFETCH(int, delay);
+        QFETCH(QString, glyph);
+        QFETCH(QString, typing);
+        QFETCH(QString, stored);
+        qputenv("VEK_TEST_GLYPH", glyph.toUtf8());
+        TempDatabase db;
+        MessageAnswerer answers;
+        InsertMode = true; // F2 adds the row
+        std::unique_ptr<LineItemNode> node;
+        std::unique_ptr<Tmainf> main;
+        std::unique_ptr<QWidget> screen;
+        QWidget *grid = nullptr;
+        if (breakdown) {
+            InsertUnitPriceItem(db, TestKey, 1, 2);
+            OpenItemOf(db, TestKey);
+            auto *sheet = new TSudetaif(nullptr, 0);
+            screen.reset(sheet);
+            screen->setGeometry(100, 80, 1060, 560);
+            grid = sheet->GrdDetail;
+        } else {
+            node = std::make_unique<LineItemNode>(db, 2);
+            main = std::make_unique<Tmainf>();
+            auto *list = new TSlstFm(main.get());
+            screen.reset(list);
+            grid = list->GrdSlst;
+        }
+        showScreen(screen.get(), grid);
+
+        typeInRuns(typing, delay);
+        if (QTest::currentTestFailed())
+            return;
+        const QString rows = breakdown ? QStringLiteral("ABFS='X'") : QStringLiteral("ABFS='S' and TAG<>'M'");
+        QTRY_COMPARE_WITH_TIMEOUT(StoredTexts(db, rows), QStringList{stored}, Patience);
+        QCOMPARE(answers.texts(), QStringList());
+    }
+
+    // Rows reached with Down take what is typed in place of their old names, whether the
+    // first key is a jamo or a digit.
+    void downOverOldNames_data() { AddDelayRows(); }
+    void downOverOldNames()
+    {
+        QFETCH(int, delay);
+        TempDatabase db;
+        MessageAnswerer answers;
+        LineItemNode node(db, 2);
+        node.add("3", "N", 1);
+        node.add("미장공사", "N", 2);
+        node.add("토공사", "N", 3);
+        Tmainf main;
+        InsertMode = false;
+        TSlstFm screen(&main);
+        showScreen(&screen, screen.GrdSlst);
+        screen.GrdSlst->setCurrentIndex(screen.GrdSlst->model()->index(0, TSlstFm::ColName));
+
+        typeInRuns("가나<Down>인력+진동기<Down>3회<Up>", delay);
+        if (QTest::currentTestFailed())
+            return;
+        QTRY_COMPARE_WITH_TIMEOUT(node.names(), (QStringList{"가나", "인력+진동기", "3회"}), Patience);
+        QCOMPARE(answers.texts(), QStringList());
+    }
+
+    // The cost statement's remarks, one word a row, Enter after each.
+    void theRhythmOfTheCostStatement_data() { AddDelayRows(); }
+    void theRhythmOfTheCostStatement()
+    {
+        QFETCH(int, delay);
+        TempDatabase db;
+        MessageAnswerer answers;
+        TCostSheetPage page;
+        page.LoadCostSheet();
+        page.setGeometry(60, 60, 900, 700);
+        showScreen(&page, page.dGrid);
+        page.dGrid->setCurrentCell(3, CostSheet::RemarkCol);
+
+        typeInRuns("인력+진동기<Return>합판 3회<Return>가나(다)<Return>철근콘크리트<Return>", delay);
+        if (QTest::currentTestFailed())
+            return;
+        QTRY_COMPARE_WITH_TIMEOUT(page.dGrid->currentRow(), 7, Patience);
+        QStringList remarks;
+        for (int row = 3; row < 7; ++row)
+            remarks.append(page.Cells(CostSheet::RemarkCol, row).trimmed());
+        QCOMPARE(remarks, (QStringList{"인력+진동기", "합판 3회", "가나(다)", "철근콘크리트"}));
         QCOMPARE(answers.texts(), QStringList());
     }
 
