@@ -26,6 +26,8 @@ constexpr int ReachableIdleMs = 10000;
 constexpr int ReachableDeadlineMs = 15000;
 constexpr int DownloadIdleMs = 30000;
 constexpr int DownloadDeadlineMs = 600000;
+// A download that brings less than 1 KB in 30 s is given up: the user waits behind it.
+constexpr LeastProgress DownloadLeastProgress{1024, 30000};
 
 QString HomeFilePath(const QString &file)
 {
@@ -104,7 +106,7 @@ bool IsUrlReachable(const QString &url)
 
 bool DownloadUrlToFile(const QString &url, const QString &file)
 {
-    return WebClient(DownloadIdleMs, DownloadDeadlineMs).download(QUrl(url), file);
+    return WebClient(DownloadIdleMs, DownloadDeadlineMs, DownloadLeastProgress).download(QUrl(url), file);
 }
 
 void DelayMs(int ms)

@@ -107,8 +107,13 @@ QString EvaluateWellFormed(const QString &text)
 {
     try {
         QString rest = text;
-        while (rest.contains(u'('))
-            rest = ReduceParentheses(rest);
+        while (rest.contains(u'(')) {
+            const QString reduced = ReduceParentheses(rest);
+            // A '(' with no ')' after it (")(", "1)+(2") leaves nothing to reduce.
+            if (reduced == rest)
+                return QStringLiteral("???");
+            rest = reduced;
+        }
         return EvaluateFlat(rest);
     } catch (const NumberError &) {
         return QStringLiteral("???");

@@ -3,32 +3,43 @@
 #include "core/Currency.h"
 #include "core/DocumentError.h"
 #include "core/EstimateRecord.h"
+#include "core/SystemError.h"
 
 #include <QFile>
+
+#include <cerrno>
 
 namespace vek {
 
 QByteArray ReadRecordFile(const QString &path)
 {
     QFile file(path);
+    errno = 0;
     if (!file.open(QIODevice::ReadOnly))
-        throw DocumentError::CannotRead(path, file.errorString());
+        throw DocumentError::CannotRead(path, SystemErrorText(errno));
     QByteArray bytes = file.readAll();
     if (file.error() != QFileDevice::NoError)
         throw DocumentError::CannotRead(path, file.errorString());
     return bytes;
 }
 
-RecordFileWriter::RecordFileWriter(const QString &path) : path_(path), file_(path)
+template <typename Call> void RecordFileWriter::guarded(Call call)
 {
-    if (!file_.open(QIODevice::WriteOnly))
-        throw DocumentError::CannotSave(path_, file_.errorString());
+    try {
+        call();
+    } catch (const FileWriteError &error) {
+        throw DocumentError::CannotSave(path_, error.cause());
+    }
+}
+
+RecordFileWriter::RecordFileWriter(const QString &path) : path_(path)
+{
+    guarded([this] { file_.emplace(path_); });
 }
 
 void RecordFileWriter::write(const QByteArray &record)
 {
-    if (file_.write(record) != record.size())
-        throw DocumentError::CannotSave(path_, file_.errorString());
+    guarded([&] { file_->write(record); });
 }
 
 void RecordFileWriter::writeRow(const QVariantList &values)
@@ -46,8 +57,7 @@ void RecordFileWriter::writeRow(const QVariantList &values)
 
 void RecordFileWriter::commit()
 {
-    if (!file_.commit())
-        throw DocumentError::CannotSave(path_, file_.errorString());
+    guarded([this] { file_->commit(); });
 }
 
 } // namespace vek

@@ -1,19 +1,20 @@
 #pragma once
 
+#include "core/WholeFileWriter.h"
+
 #include <QByteArray>
-#include <QSaveFile>
 #include <QString>
 #include <QVariantList>
+
+#include <optional>
 
 namespace vek {
 
 // The whole content of the file at path; throws DocumentError when it cannot be read.
 QByteArray ReadRecordFile(const QString &path);
 
-// Writes a file of estimate records into a temporary file beside its target, which replaces the
-// target only at commit(): a failure on the way, or a writer dropped without commit(),
-// leaves the old file as it was and no temporary file behind. Every failure throws
-// DocumentError.
+// Writes a file of estimate records whole or not at all (WholeFileWriter). Every failure
+// throws DocumentError, saying why in the user's words.
 class RecordFileWriter {
 public:
     explicit RecordFileWriter(const QString &path);
@@ -26,8 +27,11 @@ public:
     void commit();
 
 private:
+    // Runs a call of the file, turning its failure into DocumentError.
+    template <typename Call> void guarded(Call call);
+
     QString path_;
-    QSaveFile file_;
+    std::optional<WholeFileWriter> file_;
     int rows_ = 0;
 };
 

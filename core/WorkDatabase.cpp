@@ -2,14 +2,23 @@
 
 #include "core/DatabaseError.h"
 #include "core/HomeFolder.h"
+#include "core/SystemError.h"
+#include "core/WholeFileWriter.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QStandardPaths>
 
+#include <cerrno>
 
 namespace vek {
+
+namespace {
+
+constexpr qint64 CopyChunkSize = 1024 * 1024;
+
+} // namespace
 
 QString WorkDatabasePath()
 {
@@ -25,21 +34,26 @@ void PrepareWorkDatabase()
 {
     const QString target = WorkDatabasePath();
     const QString folder = QFileInfo(target).absolutePath();
+    errno = 0;
     if (!QDir().mkpath(folder))
-        throw DatabaseError(QStringLiteral("폴더를 만들 수 없습니다: %1").arg(folder));
+        throw DatabaseError(QStringLiteral("폴더를 만들 수 없습니다: %1\n%2").arg(folder, SystemErrorText(errno)));
     if (QFileInfo::exists(target))
         return;
     const QString source = TemplateDatabasePath();
-    if (!QFileInfo::exists(source))
+    QFile from(source);
+    if (!from.open(QIODevice::ReadOnly))
         throw DatabaseError(QStringLiteral("빈 데이타베이스 파일이 없습니다: %1").arg(source));
-    // Copied under a temporary name first, so that a copy cut short (a full disk) never
-    // stands as the working database.
-    const QString partial = target + QStringLiteral(".part");
-    QFile::remove(partial);
-    if (!QFile::copy(source, partial) || QFileInfo(partial).size() != QFileInfo(source).size()
-        || !QFile::rename(partial, target)) {
-        QFile::remove(partial);
-        throw DatabaseError(QStringLiteral("데이타베이스 파일을 만들 수 없습니다: %1").arg(target));
+    try {
+        // Written whole or not at all: a copy cut short (a full disk) never stands as the
+        // working database.
+        WholeFileWriter to(target);
+        for (QByteArray chunk; !(chunk = from.read(CopyChunkSize)).isEmpty();)
+            to.write(chunk);
+        if (from.error() != QFileDevice::NoError)
+            throw FileWriteError(from.errorString());
+        to.commit();
+    } catch (const FileWriteError &error) {
+        throw DatabaseError(QStringLiteral("데이타베이스 파일을 만들 수 없습니다: %1\n%2").arg(target, error.cause()));
     }
     QFile::setPermissions(target, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
 }

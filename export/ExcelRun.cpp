@@ -4,6 +4,7 @@
 #include "core/Environment.h"
 #include "core/MessageBoxes.h"
 #include "core/ProgramState.h"
+#include "core/SystemError.h"
 #include "core/WaitWindow.h"
 #include "platform/spreadsheet/SpreadsheetError.h"
 #include "platform/spreadsheet/XlsxFile.h"
@@ -43,6 +44,15 @@ std::unique_ptr<ExcelApplication> NewApplication()
     if (!app)
         throw SpreadsheetError(QStringLiteral("no spreadsheet application"));
     return app;
+}
+
+// Why a workbook could not be saved in folder: in the user's words where the system said
+// why (a full disk), else as the spreadsheet layer words it.
+QString SaveFailureText(const SpreadsheetError &error, const QString &folder)
+{
+    if (error.systemError() == 0)
+        return QString::fromUtf8(error.what());
+    return QStringLiteral("%1\n%2").arg(QDir::toNativeSeparators(folder), SystemErrorText(error.systemError()));
 }
 
 bool AskPrinter()
@@ -174,6 +184,8 @@ QString ExcelRun::Run(Dataset *list, const Start &start, const Body &body, const
     if (run.app().isVisible()) {
         try {
             saved = SaveWorkbooks(run.app(), folder, documentName);
+        } catch (const SpreadsheetError &error) {
+            failures.append(SaveFailureText(error, folder));
         } catch (const std::exception &error) {
             failures.append(QString::fromUtf8(error.what()));
         }

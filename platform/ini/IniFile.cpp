@@ -173,11 +173,15 @@ int IniFile::readInteger(const QString &section, const QString &key, int fallbac
         text.remove(0, 2);
         base = 16;
     }
-    bool ok = false;
-    const qint64 number = text.toLongLong(&ok, base) * (negative ? -1 : 1);
-    // toLongLong accepts its own sign and surrounding blanks; only bare digits are a number here.
-    if (!ok || text.isEmpty() || !text.front().isLetterOrNumber() || !text.back().isLetterOrNumber())
+    // toLongLong accepts its own sign and surrounding blanks; only bare digits are a number
+    // here, so the magnitude is never negative and its sign can be applied without overflow.
+    if (text.isEmpty() || !text.front().isLetterOrNumber() || !text.back().isLetterOrNumber())
         return fallback;
+    bool ok = false;
+    const qint64 magnitude = text.toLongLong(&ok, base);
+    if (!ok)
+        return fallback;
+    const qint64 number = negative ? -magnitude : magnitude;
     if (number < std::numeric_limits<int>::min() || number > std::numeric_limits<int>::max())
         return fallback;
     return static_cast<int>(number);

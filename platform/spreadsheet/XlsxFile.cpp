@@ -10,6 +10,7 @@
 
 #include <xlsxwriter.h>
 
+#include <cerrno>
 #include <vector>
 
 namespace vek {
@@ -124,7 +125,15 @@ public:
             writeSheet(book_.sheet(index));
         lxw_workbook *file = file_;
         file_ = nullptr;
-        Check(workbook_close(file), "writing the workbook");
+        errno = 0;
+        const lxw_error error = workbook_close(file);
+        // The library says only "Zip generic error ZIP_ERRNO" for a file it cannot write;
+        // the system's error number it leaves behind says why.
+        const int systemError = errno;
+        if (error == LXW_ERROR_ZIP_FILE_OPERATION || error == LXW_ERROR_CREATING_XLSX_FILE)
+            throw SpreadsheetError(QStringLiteral("writing the workbook: %1").arg(QString::fromUtf8(lxw_strerror(error))),
+                                   systemError);
+        Check(error, "writing the workbook");
     }
 
 private:

@@ -31,7 +31,7 @@ enum class Until { Head, End };
 // onData (which may refuse it) and waits for the end, or only for the head. True when the
 // head brought a success status and, waiting for the end, the transfer completed with as
 // many bytes as the server announced; false when the deadline passed first.
-bool fetch(const QUrl &url, int idleMs, int deadlineMs, Until until,
+bool fetch(const QUrl &url, int idleMs, int deadlineMs, LeastProgress least, Until until,
            const std::function<bool(const QByteArray &)> &onData)
 {
     QNetworkAccessManager manager;
@@ -74,9 +74,20 @@ bool fetch(const QUrl &url, int idleMs, int deadlineMs, Until until,
     deadline.setSingleShot(true);
     QObject::connect(&deadline, &QTimer::timeout, reply, &QNetworkReply::abort);
     deadline.start(deadlineMs);
+    // Content that trickles in gives the transfer up long before the deadline.
+    QTimer progressCheck;
+    qint64 receivedAtCheck = 0;
+    QObject::connect(&progressCheck, &QTimer::timeout, reply, [&] {
+        if (received - receivedAtCheck < least.bytes)
+            reply->abort();
+        receivedAtCheck = received;
+    });
+    if (least.bytes > 0)
+        progressCheck.start(least.windowMs);
     if (!reply->isFinished())
         loop.exec(QEventLoop::ExcludeUserInputEvents);
     deadline.stop();
+    progressCheck.stop();
 
     const QByteArray rest = reply->readAll();
     received += rest.size();
@@ -94,7 +105,7 @@ bool fetch(const QUrl &url, int idleMs, int deadlineMs, Until until,
 
 bool WebClient::isReachable(const QUrl &url) const
 {
-    return url.isValid() && fetch(url, idleMs_, deadlineMs_, Until::Head, [](const QByteArray &) { return true; });
+    return url.isValid() && fetch(url, idleMs_, deadlineMs_, least_, Until::Head, [](const QByteArray &) { return true; });
 }
 
 bool WebClient::download(const QUrl &url, const QString &filePath) const
@@ -104,7 +115,7 @@ bool WebClient::download(const QUrl &url, const QString &filePath) const
     QSaveFile file(filePath);
     if (!file.open(QIODevice::WriteOnly))
         return false;
-    const bool ok = fetch(url, idleMs_, deadlineMs_, Until::End, [&](const QByteArray &piece) {
+    const bool ok = fetch(url, idleMs_, deadlineMs_, least_, Until::End, [&](const QByteArray &piece) {
         return file.write(piece) == piece.size();
     });
     if (!ok) {

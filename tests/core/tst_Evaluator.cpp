@@ -227,6 +227,10 @@ private slots:
         QTest::newRow("division by zero") << "5/(2-2)" << "???";
         QTest::newRow("beyond a Currency") << "-900000000000000*-10" << "???";
         QTest::newRow("a value that is no number") << "1+abc" << "???";
+        QTest::newRow(")(") << ")(" << "???";
+        QTest::newRow("1)+(2") << "1)+(2" << "???";
+        QTest::newRow("unopened )") << "1+2)" << "???";
+        QTest::newRow("unclosed (") << "(1+2" << "???";
     }
     void evaluatesSubstitutedValues()
     {
@@ -248,6 +252,22 @@ private slots:
         QFETCH(QString, text);
         QVERIFY_THROWS_EXCEPTION(NumberError, EvaluateFlat(text));
         QVERIFY_THROWS_EXCEPTION(NumberError, ReduceParentheses(u'(' + text + u')'));
+    }
+
+    // Every text of up to four formula characters comes back, as a value or "???".
+    void everyShortTextTerminates()
+    {
+        const QString alphabet = QStringLiteral("0.+-*/()");
+        QStringList texts{QString()};
+        for (int length = 1; length <= 4; ++length) {
+            QStringList longer;
+            for (const QString &text : std::as_const(texts))
+                for (const QChar c : alphabet)
+                    longer.append(text + c);
+            for (const QString &text : std::as_const(longer))
+                QVERIFY2(!EvaluateWellFormed(text).isEmpty(), qPrintable(text));
+            texts = longer;
+        }
     }
 };
 

@@ -2,6 +2,7 @@
 #include "core/DatabaseError.h"
 #include "core/HomeFolder.h"
 #include "core/WorkDatabase.h"
+#include "tests/support/SmallFileSystem.h"
 #include "tests/support/TempHome.h"
 #include "tests/support/TestRegistry.h"
 
@@ -60,19 +61,23 @@ private slots:
         QCOMPARE(module.qDgdel.recordCount(), 1);
     }
 
+    // A disk too small for the template: the message says so, and no part copy stands as
+    // the working database.
     void aCopyThatCannotBeMadeIsReportedAndLeavesNoFile()
     {
-        TempHome home;
-        // The copy's temporary name is taken by a folder: the copy fails as on a full disk.
-        QVERIFY(QDir().mkpath(home.filePath("Temp/VEKTMP.GDB.part/x")));
+        SmallFileSystem disk(512);
+        if (!disk.available())
+            QSKIP(qPrintable(disk.why()));
+        TempHome home(disk.path());
         QString message;
         try {
             PrepareWorkDatabase();
         } catch (const DatabaseError &error) {
             message = error.message();
         }
-        QVERIFY2(message.contains(WorkDatabasePath()), qPrintable(message));
-        QVERIFY(!QFile::exists(WorkDatabasePath()));
+        QVERIFY2(message.contains(WorkDatabasePath()) && message.contains("디스크에 남은 공간이 없습니다"),
+                 qPrintable(message));
+        QCOMPARE(QDir(home.filePath("Temp")).entryList(QDir::Files | QDir::Hidden), QStringList());
     }
 
     void aDamagedOrMissingFileIsNamedInTheMessage()

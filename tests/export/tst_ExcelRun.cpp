@@ -1,9 +1,11 @@
 #include "export/ExcelRun.h"
+#include "core/Environment.h"
 #include "core/ProgramState.h"
 #include "core/WaitWindow.h"
 #include "platform/spreadsheet/SpreadsheetError.h"
 #include "tests/support/FailingApplication.h"
 #include "tests/support/MessageAnswerer.h"
+#include "tests/support/SmallFileSystem.h"
 #include "tests/support/TempDatabase.h"
 #include "tests/support/TestRegistry.h"
 #include "tests/support/WorkbookReader.h"
@@ -182,6 +184,25 @@ private slots:
     }
 
     // A database failure in the body is reported the same way.
+    // A work folder on a full disk: the message says so and names the folder; no workbook
+    // and no part of one is left there.
+    void aWorkbookOnAFullDiskSaysSo()
+    {
+        SmallFileSystem disk(256);
+        if (!disk.available())
+            QSKIP(qPrintable(disk.why()));
+        SaveWorkFolder(disk.filePath("견적.Vek"), "VekFree.ini");
+        disk.fill();
+        MessageAnswerer answers;
+        ExcelRun::Execute(list(), [this](ExcelApplication &app) { start(app); },
+                          [this](ExcelRun &run) { WriteRows(run, list()); });
+        QCOMPARE(answers.texts().size(), 1);
+        const QString message = answers.texts().constFirst();
+        QVERIFY2(message.startsWith(Failed) && message.contains("디스크에 남은 공간이 없습니다") && message.contains(disk.path()),
+                 qPrintable(message));
+        QCOMPARE(QDir(disk.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"filler"});
+    }
+
     void failureOfTheBody()
     {
         MessageAnswerer answers;

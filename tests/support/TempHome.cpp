@@ -1,11 +1,14 @@
 #include "tests/support/TempHome.h"
 
+#include <QDir>
+
 #include <stdexcept>
 
 namespace vek {
 
-TempHome::TempHome()
-    : previous_(qgetenv("VEK_HOME")), hadPrevious_(qEnvironmentVariableIsSet("VEK_HOME"))
+TempHome::TempHome(const QString &parent)
+    : dir_(parent.isEmpty() ? QDir::tempPath() + QStringLiteral("/XXXXXX") : parent + QStringLiteral("/XXXXXX")),
+      previous_(qgetenv("VEK_HOME")), hadPrevious_(qEnvironmentVariableIsSet("VEK_HOME"))
 {
     if (!dir_.isValid())
         throw std::runtime_error("cannot create a temporary home folder");

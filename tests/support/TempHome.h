@@ -6,10 +6,11 @@
 
 namespace vek {
 
-// A fresh, empty home folder for one test: VEK_HOME points at it while it lives.
+// A fresh, empty home folder for one test: VEK_HOME points at it while it lives. It is made
+// in the system's temporary folder, or in parent when given (a small file system).
 class TempHome {
 public:
-    TempHome();
+    explicit TempHome(const QString &parent = QString());
     ~TempHome();
     TempHome(const TempHome &) = delete;
     TempHome &operator=(const TempHome &) = delete;

@@ -78,6 +78,11 @@ private slots:
         QTest::newRow("fraction") << QByteArray("1.5") << -1;
         QTest::newRow("two signs") << QByteArray("--5") << -1;
         QTest::newRow("blank inside") << QByteArray("1 2") << -1;
+        QTest::newRow("smallest") << QByteArray("-2147483648") << int(-2147483648LL);
+        QTest::newRow("too small") << QByteArray("-2147483649") << -1;
+        QTest::newRow("negative hexadecimal") << QByteArray("-$1F") << -31;
+        QTest::newRow("sign after $ past 64 bits") << QByteArray("-$-8000000000000000") << -1;
+        QTest::newRow("past 64 bits") << QByteArray("-$8000000000000000") << -1;
     }
     void readsIntegers()
     {

@@ -37,6 +37,8 @@ private slots:
         // One byte every 100 ms: never idle long enough for the idle limit.
         server_.setResponse(QStringLiteral("/trickle"), {200, archive, {}, -1, true, 100, false});
         server_.setResponse(QStringLiteral("/trickle-head"), {200, archive, {}, -1, true, 100, true});
+        // 300 bytes, one every 5 ms: done in time, but far below 1 KB in any 400 ms.
+        server_.setResponse(QStringLiteral("/slow"), {200, archive.left(300), {}, -1, true, 5, false});
     }
 
     void tellsWhetherAnAddressAnswers_data()
@@ -122,6 +124,27 @@ private slots:
         QVERIFY(!client().download(server_.url(where), target));
         QVERIFY2(clock.elapsed() < 3 * DeadlineMs, qPrintable(QString::number(clock.elapsed())));
         QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList());
+    }
+
+    // A download that brings less than the least progress in a window is given up, though
+    // it would end well within its deadline, and leaves no file; without the rule it arrives.
+    void aDownloadBelowTheLeastProgressIsGivenUp_data()
+    {
+        QTest::addColumn<qint64>("leastBytes");
+        QTest::addColumn<bool>("arrives");
+        QTest::newRow("no least progress") << qint64(0) << true;
+        QTest::newRow("1 KB in 400 ms") << qint64(1024) << false;
+    }
+    void aDownloadBelowTheLeastProgressIsGivenUp()
+    {
+        QFETCH(qint64, leastBytes);
+        QFETCH(bool, arrives);
+        QTemporaryDir dir;
+        const QString target = dir.filePath(QStringLiteral("VekFreeUp.zip"));
+        const WebClient slowAllowed(TimeoutMs, 60000, LeastProgress{leastBytes, 400});
+        QCOMPARE(slowAllowed.download(server_.url(QStringLiteral("/slow")), target), arrives);
+        const QStringList expected = arrives ? QStringList{QStringLiteral("VekFreeUp.zip")} : QStringList();
+        QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), expected);
     }
 
     void downloadIntoAFolderThatCannotBeWrittenFails()
