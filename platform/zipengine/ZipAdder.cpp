@@ -5,6 +5,7 @@
 #include "platform/zipengine/Wildcard.h"
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -95,7 +96,7 @@ int32_t ZipAdder::Run()
             total += file.status.st_size;
         callback_.Progress(ZipActionTotalFiles, {}, int64_t(planned_.size()));
         callback_.Progress(ZipActionTotalSize, {}, total);
-        if (!callback_.Cancelled() && Stage()) {
+        if (!callback_.Cancelled() && HoldFiles() && Stage()) {
             if (archive_.Close(failure)) {
                 written = int32_t(planned_.size());
                 AfterClose();
@@ -245,6 +246,19 @@ bool ZipAdder::NewerThanEntry(const struct stat &status, zip_int64_t entry) cons
     if (zip_stat_index(archive_.get(), zip_uint64_t(entry), 0, &stat) != 0 || !(stat.valid & ZIP_STAT_MTIME))
         return true;
     return LaterThan(status.st_mtime, stat.mtime);
+}
+
+bool ZipAdder::HoldFiles()
+{
+    for (const Planned &file : planned_) {
+        UniqueFd held(::open(file.path.c_str(), O_RDONLY | O_CLOEXEC));
+        if (held && ::flock(held.get(), LOCK_SH | LOCK_NB) != 0 && errno == EWOULDBLOCK) {
+            Error(ZipErrHeld, file.path + ZipHeldCause);
+            return false;
+        }
+        holds_.push_back(std::move(held));
+    }
+    return true;
 }
 
 bool ZipAdder::Stage()

@@ -12,6 +12,10 @@
 #include <QFileInfo>
 #include <QTest>
 
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
 using namespace vek;
 
 // Adding files through the real engine; the archives are checked by Info-ZIP's unzip.
@@ -264,7 +268,7 @@ private slots:
         QTest::addColumn<QString>("text");
         QTest::newRow("no match") << "a.zip" << int(ZipErrNoMatch) << false << "Nothing matches nothing*";
         QTest::newRow("no match, unattended") << "a.zip" << int(ZipErrNoMatch) << true << "Nothing matches nothing*";
-        QTest::newRow("archive not writable") << "none/a.zip" << int(ZipErrArchive) << false << "none\\a.zip: ";
+        QTest::newRow("archive not writable") << "none/a.zip" << int(ZipErrArchive) << false << "none/a.zip: ";
     }
     void engineFailuresAreShownOnce()
     {
@@ -430,6 +434,30 @@ private slots:
         real.zip.SetExtrBaseDir(real.Path("out"));
         QCOMPARE(real.zip.ExtractFiles(), 1);
         QCOMPARE(real.Files("out"), QStringList{QFileInfo(name).fileName()});
+    }
+
+    // A file a program holds locked (an attached database) is not copied half-written:
+    // nothing is added and the archive stays as it was.
+    void aLockedFileAddsNothing()
+    {
+        RealEngine real;
+        MessageAnswerer answers;
+        real.Put("a.gdb", "old a");
+        real.zip.SetZipFileName(real.Path("k.zip"));
+        real.zip.FSpecArgs() = {"*.gdb"};
+        QCOMPARE(real.zip.AddFiles(), 1);
+        const QByteArray before = ReadTestFile(real.Path("k.zip"));
+        real.Put("a.gdb", "new a");
+        const QString held = real.Put("창호.gdb", "in use");
+        const int lock = ::open(QFile::encodeName(held).constData(), O_RDONLY);
+        QCOMPARE(::flock(lock, LOCK_EX), 0);
+        ZipProbe probe(real.zip);
+        real.zip.FSpecArgs() = {"*.gdb"};
+        QCOMPARE(real.zip.AddFiles(), 0);
+        ::close(lock);
+        QCOMPARE(real.zip.FullErrCode(), int(ZipErrHeld));
+        QVERIFY2(probe.texts.contains(held + ZipHeldCause), qPrintable(probe.texts.join(" | ")));
+        QCOMPARE(ReadTestFile(real.Path("k.zip")), before);
     }
 
     void renamingAndComments()
