@@ -1,5 +1,6 @@
 #include "archiver/BackupDialog.h"
 
+#include "archiver/ArchiveSavepoint.h"
 #include "archiver/AtomicRestore.h"
 #include "archiver/ShadowedLabel.h"
 #include "archiver/ZipWaitWindow.h"
@@ -13,6 +14,7 @@
 #include <QFileInfo>
 #include <QFrame>
 #include <QLabel>
+#include <QMessageBox>
 #include <QShowEvent>
 
 #include <cstdio>
@@ -48,7 +50,44 @@ void Tell(const QString &text)
 
 const QString Unchanged = QStringLiteral("\n\n 현재의 작업자료는 그대로입니다.");
 
-void TellRestoreResult(const RestoreResult &result)
+// What the engine said went wrong in the last operation of zip, in the dialog's words; empty
+// when it reported no failure of its own.
+QString EngineCause(const TZipMaster &zip)
+{
+    switch (zip.FullErrCode() & 0xFF) {
+    case ZipErrNone: return QString();
+    case ZipErrNoMatch: return QStringLiteral("해당하는 파일이 없습니다.");
+    case ZipErrRead: return QStringLiteral("파일을 읽을 수 없습니다.");
+    case ZipErrArchive: return QStringLiteral("백업파일을 쓸 수 없습니다.");
+    case ZipErrFormat: return QStringLiteral("백업파일이 손상되었습니다.");
+    case ZipErrCrc: return QStringLiteral("백업자료가 손상되었습니다.");
+    case ZipErrPassword: return QStringLiteral("암호가 맞지 않습니다.");
+    case ZipErrWrite: return QStringLiteral("복구할 폴더에 쓸 수 없거나 빈 공간이 모자랍니다.");
+    default: return QStringLiteral("오류 번호 ") + QString::number(zip.FullErrCode() & 0xFF);
+    }
+}
+
+// The failure of the last operation of zip, in the dialog's words; empty when there was none.
+QString FailureOf(const TZipMaster &zip)
+{
+    if (zip.FullErrCode() != 0)
+        return EngineCause(zip);
+    return zip.ErrCode() != 0 ? QStringLiteral("오류 번호 ") + QString::number(zip.ErrCode()) : QString();
+}
+
+// A directory read that failed, not one that only warned.
+bool DirectoryUnreadable(const TZipMaster &zip)
+{
+    return zip.ErrCode() != 0 && zip.ErrCode() != ZipMsg::DirMoved && zip.ErrCode() != ZipMsg::TrailingBytes;
+}
+
+void TellHeldFile(const QString &file, const QString &job)
+{
+    Tell(QStringLiteral(" 다른 프로그램이 이 파일을 사용하고 있습니다.\n\n ") + file
+         + QStringLiteral("\n\n 그 프로그램을 먼저 종료한 후 다시 ") + job + QStringLiteral("하시기 바랍니다."));
+}
+
+void TellRestoreResult(const RestoreResult &result, const QString &cause)
 {
     switch (result.outcome) {
     case RestoreOutcome::Restored: break;
@@ -56,15 +95,13 @@ void TellRestoreResult(const RestoreResult &result)
         Tell(QStringLiteral(" 복구할 폴더를 만들거나 쓸 수 없습니다.\n\n ") + result.detail
              + QStringLiteral("\n\n 아무것도 복구하지 않았습니다."));
         break;
-    case RestoreOutcome::FileHeld:
-        Tell(QStringLiteral(" 다른 프로그램이 이 파일을 사용하고 있습니다.\n\n ") + result.detail
-             + QStringLiteral("\n\n 그 프로그램을 먼저 종료한 후 다시 복구하시기 바랍니다."));
-        break;
+    case RestoreOutcome::FileHeld: TellHeldFile(result.detail, QStringLiteral("복구")); break;
     case RestoreOutcome::NothingToRestore:
         Tell(QStringLiteral(" 백업파일을 읽을 수 없거나 복구할 자료가 없습니다.\n\n ") + result.detail + Unchanged);
         break;
     case RestoreOutcome::ExtractFailed:
-        Tell(QStringLiteral(" 백업자료를 풀지 못해 복구하지 않았습니다.") + Unchanged);
+        Tell(QStringLiteral(" 백업자료를 풀지 못해 복구하지 않았습니다.")
+             + (cause.isEmpty() ? QString() : QStringLiteral("\n\n ") + cause) + Unchanged);
         break;
     case RestoreOutcome::EntryMissing:
         Tell(QStringLiteral(" 백업자료의 ") + result.detail + QStringLiteral(" 파일을 풀지 못해 복구하지 않았습니다.")
@@ -107,7 +144,18 @@ bool AskConfirmation(const QString &text)
 {
     QApplication::beep();
     QString question = text;
-    return ConfirmYesNo(question.replace(u'\r', u'\n'));
+    question.replace(u'\r', u'\n');
+    // A presenter of the caller's (a test's) answers as it does; the system's own boxes
+    // default to Yes, so this one is shown here.
+    MessagePresenter *current = SetMessagePresenter(nullptr);
+    MessagePresenter *qtBoxes = SetMessagePresenter(current);
+    if (current != qtBoxes)
+        return ConfirmYesNo(question);
+    // What the question asks replaces data, so Enter answers No.
+    QMessageBox box(QMessageBox::Question, QStringLiteral("Confirm"), question, QMessageBox::Yes | QMessageBox::No,
+                    QApplication::activeWindow());
+    box.setDefaultButton(QMessageBox::No);
+    return box.exec() == QMessageBox::Yes;
 }
 
 namespace detail {
@@ -164,6 +212,8 @@ Tmainf::Tmainf(QWidget *parent)
     ZipMaster.SetSFXOverWriteMode(OvrConfirm);
     ZipMaster.SetSFXCaption(QStringLiteral("Self-extracting Archive"));
     ZipMaster.SetKeepFreeOnDisk1(0);
+    // The dialog tells each failed job once, in its own words.
+    ZipMaster.SetMessageBoxes(false);
     ZipMaster.SetAddStoreSuffixes(AddStoreExts(assGIF | assPNG | assZ | assZIP | assZOO | assARC | assLZH | assARJ
                                                | assTAZ | assTGZ | assLHA));
 
@@ -244,17 +294,50 @@ void Tmainf::BackUp()
         Tell(QStringLiteral(" 백업할 파일이 지정되지 않았습니다. (ZipFiles)"));
         return;
     }
-    const WaitMessage wait(QStringLiteral("백업자료를 압축합니다. 잠시만..."));
     const QString archive = JobSettings.ArchivePath();
     QDir().mkpath(QFileInfo(archive).absolutePath());
     ZipMaster.SetZipFileName(archive);
-    ZipMaster.FSpecArgs().clear();
-    // Items without a folder are the files of the folder the job restores to.
-    ZipMaster.SetRootDir(JobSettings.ZipsDir);
-    for (const QString &item : items) {
-        ZipMaster.SetFSpecArgs({item});
-        ZipMaster.AddFiles();
+    const bool damaged = QFileInfo::exists(archive) && DirectoryUnreadable(ZipMaster);
+    if (damaged
+        && !AskConfirmation(QStringLiteral(" 기존 백업파일이 손상되어 읽을 수 없습니다.\r\r ") + archive
+                            + QStringLiteral("\r\r 새 백업파일로 바꾸시겠습니까?")))
+        return;
+    ArchiveSavepoint before(archive);
+    if (!before.IsValid() || (damaged && !before.StartAnew())) {
+        Tell(QStringLiteral(" 백업파일을 쓸 수 없습니다.\n\n ") + archive + QStringLiteral("\n\n 아무것도 백업하지 않았습니다."));
+        return;
     }
+    if (damaged)
+        ZipMaster.SetZipFileName(archive);
+    QStringList failures;
+    {
+        const WaitMessage wait(QStringLiteral("백업자료를 압축합니다. 잠시만..."));
+        ZipMaster.FSpecArgs().clear();
+        // Items without a folder are the files of the folder the job restores to.
+        ZipMaster.SetRootDir(JobSettings.ZipsDir);
+        for (const QString &item : items) {
+            ZipMaster.SetFSpecArgs({item});
+            ZipMaster.AddFiles();
+            if (ZipMaster.FullErrCode() == ZipErrHeld)
+                break;
+            const QString failure = FailureOf(ZipMaster);
+            if (!failure.isEmpty())
+                failures << item + QStringLiteral(": ") + failure;
+        }
+    }
+    if (ZipMaster.FullErrCode() == ZipErrHeld) {
+        // A copy of a database in use is no backup: the archive goes back to what it was.
+        QString held = ZipMaster.Message();
+        if (held.endsWith(QLatin1String(ZipHeldCause)))
+            held.chop(qsizetype(sizeof ZipHeldCause - 1));
+        if (!before.Restore())
+            Tell(QStringLiteral(" 백업을 멈췄으나 이전 백업파일을 되돌리지 못했습니다. 이전 백업파일은 다음 파일에 있습니다.\n\n ")
+                 + before.KeptPath());
+        TellHeldFile(held, QStringLiteral("백업"));
+        return;
+    }
+    if (!failures.isEmpty())
+        Tell(QStringLiteral(" 백업하지 못한 항목이 있습니다.\n\n ") + failures.join(QStringLiteral("\n ")));
 }
 
 void Tmainf::Restore()
@@ -273,7 +356,7 @@ void Tmainf::Restore()
         ZipMaster.SetZipFileName(archive);
         result = RestoreArchive(ZipMaster, JobSettings.ZipsDir);
     }
-    TellRestoreResult(result);
+    TellRestoreResult(result, FailureOf(ZipMaster));
 }
 
 } // namespace detail

@@ -7,6 +7,7 @@
 #include <QDir>
 
 #include <algorithm>
+#include <optional>
 
 namespace vek {
 namespace {
@@ -32,11 +33,17 @@ void LoadBackupSettings(BackupSettings &settings)
     }
 
     const QString home = QDir(HomeFolder()).absolutePath() + u'/';
-    const IniFile ini(settings.IniFileName.isEmpty() ? QString() : QDir(home).filePath(settings.IniFileName));
-    settings.ZipsDir = AbsoluteFolder(ini.value(ZipListSection, QStringLiteral("ZipsDir")), home + QStringLiteral("Temp/"));
-    settings.ZiptDir = AbsoluteFolder(ini.value(ZipListSection, QStringLiteral("ZiptDir")), home);
-    settings.ZipName = ini.readString(ZipListSection, QStringLiteral("ZipName"), QStringLiteral("BakUp.Zip"));
-    settings.ZipFiles = ini.readString(ZipListSection, QStringLiteral("ZipFiles"), QStringLiteral("*.gdb"));
+    // Without a name there is no file to read: every key keeps its default.
+    std::optional<IniFile> ini;
+    if (!settings.IniFileName.isEmpty())
+        ini.emplace(QDir(home).filePath(settings.IniFileName));
+    const auto value = [&ini](const QString &key) {
+        return ini ? ini->value(ZipListSection, key) : std::optional<QString>();
+    };
+    settings.ZipsDir = AbsoluteFolder(value(QStringLiteral("ZipsDir")), home + QStringLiteral("Temp/"));
+    settings.ZiptDir = AbsoluteFolder(value(QStringLiteral("ZiptDir")), home);
+    settings.ZipName = value(QStringLiteral("ZipName")).value_or(QStringLiteral("BakUp.Zip"));
+    settings.ZipFiles = value(QStringLiteral("ZipFiles")).value_or(QStringLiteral("*.gdb"));
 }
 
 QString CopyUntilDelimiter(int start, QChar delimiter, const QString &text)

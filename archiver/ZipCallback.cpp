@@ -58,7 +58,10 @@ void TZipMaster::Answer(ZipCallbackRecord &record)
     QString forFile = ReadText(record.Text, sizeof record.Text);
     while (!forFile.isEmpty() && forFile.back() <= QLatin1Char(' '))
         forFile.chop(1);
-    forFile.replace(QLatin1Char('/'), QLatin1Char('\\'));
+    // Entry names take the system's '\' between folders; a message keeps the paths it
+    // names as this system writes them.
+    if (record.Action != ZipActionMessage)
+        forFile.replace(QLatin1Char('/'), QLatin1Char('\\'));
     switch (record.Action) {
     case ZipActionNewFile: Progress(ProgressType::NewFile, forFile, record.Value2); break;
     case ZipActionProgress: Progress(ProgressType::ProgressUpdate, forFile, record.Value2); break;

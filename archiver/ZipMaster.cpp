@@ -88,7 +88,7 @@ void TZipMaster::StartOperation()
 
 void TZipMaster::ShowEngineFailure()
 {
-    if (!engineFailure_.isEmpty() && !unattended_)
+    if (!engineFailure_.isEmpty() && !unattended_ && messageBoxes_)
         PresentMessage({MessageKind::Plain, QGuiApplication::applicationDisplayName(), engineFailure_});
 }
 
@@ -101,7 +101,7 @@ void TZipMaster::ShowExceptMessage(const EZipMaster &error)
 {
     message_ = error.Message();
     errCode_ = error.Id();
-    if (!unattended_ && error.Display())
+    if (!unattended_ && messageBoxes_ && error.Display())
         PresentMessage({MessageKind::Plain, QGuiApplication::applicationDisplayName(), message_});
     if (OnMessage)
         OnMessage(*this, 0, message_);

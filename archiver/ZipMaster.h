@@ -242,6 +242,11 @@ public:
     // No message boxes and no questions: what would ask fails instead.
     bool Unattended() const { return unattended_; }
     void SetUnattended(bool unattended) { unattended_ = unattended; }
+    // Whether failures are shown in message boxes; a caller that tells them in its own
+    // words turns that off, and still gets them through OnMessage, ErrCode, FullErrCode and
+    // Message. Questions are asked either way.
+    bool MessageBoxes() const { return messageBoxes_; }
+    void SetMessageBoxes(bool shown) { messageBoxes_ = shown; }
     // The largest part of a set; 0: as much as the folder's free space allows.
     qint64 MaxVolumeSize() const { return maxVolumeSize_; }
     void SetMaxVolumeSize(qint64 size) { maxVolumeSize_ = size; }
@@ -420,6 +425,7 @@ private:
     bool useDirOnlyEntries_ = false;
     QString tempDir_;
     bool unattended_ = false;
+    bool messageBoxes_ = true;
     qint64 maxVolumeSize_ = 0;
     qint64 keepFreeOnDisk1_ = 0;
     qint64 minFreeVolumeSize_ = 65536;

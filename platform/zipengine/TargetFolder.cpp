@@ -1,6 +1,7 @@
 #include "platform/zipengine/TargetFolder.h"
 
 #include <fcntl.h>
+#include <sys/statvfs.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -34,6 +35,14 @@ bool TargetFolder::Open(const std::string &folder, std::string &error)
     if (!root_)
         error = folder + ": " + std::strerror(errno);
     return bool(root_);
+}
+
+uint64_t TargetFolder::FreeBytes() const
+{
+    struct statvfs status;
+    if (::fstatvfs(root_.get(), &status) != 0)
+        return UINT64_MAX; // unknown: the writing will tell
+    return uint64_t(status.f_bavail) * status.f_frsize;
 }
 
 UniqueFd TargetFolder::Descend(const std::vector<std::string> &folders, std::string &error, bool &linked) const

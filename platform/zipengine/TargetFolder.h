@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <ctime>
 #include <string>
 #include <utility>
@@ -36,6 +37,8 @@ public:
     // created; an invalid descriptor with the cause in error, and linked set when a
     // symbolic link was in the way.
     UniqueFd Descend(const std::vector<std::string> &folders, std::string &error, bool &linked) const;
+    // The bytes that may still be written in the folder's file system.
+    uint64_t FreeBytes() const;
 
 private:
     UniqueFd root_;

@@ -5,6 +5,7 @@
 #include "platform/zipengine/Wildcard.h"
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -15,10 +16,13 @@ namespace vek {
 namespace fs = std::filesystem;
 namespace {
 
-// Entries are written as the Windows system wrote them, by an MS-DOS host, so that every
-// reader takes their names for the code page they are in, CP949, and not for UTF-8 that
-// some CP949 names happen to be valid as. Their attributes: archive, and read-only for a
-// file nobody may write.
+// Entries are written as the Windows system wrote them on an NTFS drive: their names in
+// CP949 without the UTF-8 flag, by host 11 (NTFS in Info-ZIP's numbering, which libzip
+// calls MVS) with a version other than 5.0. Readers take such names for the code page
+// they are in, and Info-ZIP's unzip hands them through as they are, where it would turn
+// an MS-DOS host's names from the OEM code page into Latin-1. Their attributes: archive,
+// and read-only for a file nobody may write.
+constexpr zip_uint8_t NtfsHost = 11;
 constexpr zip_uint32_t DosArchive = 0x20;
 constexpr zip_uint32_t DosReadOnly = 0x01;
 
@@ -92,7 +96,7 @@ int32_t ZipAdder::Run()
             total += file.status.st_size;
         callback_.Progress(ZipActionTotalFiles, {}, int64_t(planned_.size()));
         callback_.Progress(ZipActionTotalSize, {}, total);
-        if (!callback_.Cancelled() && Stage()) {
+        if (!callback_.Cancelled() && HoldFiles() && Stage()) {
             if (archive_.Close(failure)) {
                 written = int32_t(planned_.size());
                 AfterClose();
@@ -244,6 +248,19 @@ bool ZipAdder::NewerThanEntry(const struct stat &status, zip_int64_t entry) cons
     return LaterThan(status.st_mtime, stat.mtime);
 }
 
+bool ZipAdder::HoldFiles()
+{
+    for (const Planned &file : planned_) {
+        UniqueFd held(::open(file.path.c_str(), O_RDONLY | O_CLOEXEC));
+        if (held && ::flock(held.get(), LOCK_SH | LOCK_NB) != 0 && errno == EWOULDBLOCK) {
+            Error(ZipErrHeld, file.path + ZipHeldCause);
+            return false;
+        }
+        holds_.push_back(std::move(held));
+    }
+    return true;
+}
+
 bool ZipAdder::Stage()
 {
     zip_t *archive = archive_.get();
@@ -264,6 +281,8 @@ bool ZipAdder::Stage()
             Error(ZipErrArchive, file.path + ": " + LibzipErrorText(zip_get_error(archive)));
             return false;
         }
+        if (!name.utf8)
+            archive_.KeepCp949Name(name.bytes);
         const auto entry = zip_uint64_t(index);
         const bool store = head_.Level <= 0 || HasStoredSuffix(suffixes, file.name);
         const std::string password = ToArchiveText(file.password).bytes;
@@ -274,7 +293,7 @@ bool ZipAdder::Stage()
                                        file.password.empty() ? nullptr : password.c_str())
                 == 0
             && zip_file_set_mtime(archive, entry, file.status.st_mtime, 0) == 0
-            && zip_file_set_external_attributes(archive, entry, 0, ZIP_OPSYS_DOS, DosAttributes(file.status)) == 0;
+            && zip_file_set_external_attributes(archive, entry, 0, NtfsHost, DosAttributes(file.status)) == 0;
         if (done && file.comment) {
             const ArchiveText comment = ToArchiveText(*file.comment);
             done = zip_file_set_comment(archive, entry, comment.bytes.data(), zip_uint16_t(comment.bytes.size()),

@@ -2,6 +2,7 @@
 
 #include "platform/zipengine/EngineCallback.h"
 #include "platform/zipengine/FileSource.h"
+#include "platform/zipengine/TargetFolder.h"
 #include "platform/zipengine/ZipArchive.h"
 #include "platform/zipengine/ZipEngine.h"
 
@@ -25,7 +26,8 @@ namespace vek {
 // with HiddenFiles. Entries are named relative to the root folder ('/' between folders,
 // never absolute, never with ".."), or by the file name alone with JunkFolderNames. An
 // entry of the same name is replaced. The archive itself is never added. Nothing reaches
-// the archive unless it is closed whole: a failure or a stop leaves it as it was.
+// the archive unless it is closed whole: a failure or a stop leaves it as it was. A file
+// that a program holds locked stops the run before anything is written.
 class ZipAdder {
 public:
     ZipAdder(const ZipCommand &command, EngineCallback &callback);
@@ -51,6 +53,10 @@ private:
     std::string PasswordFor(const ZipItem &item, const std::string &name);
     bool NewerThanEntry(const struct stat &status, zip_int64_t entry) const;
     void Error(ZipEngineError error, const std::string &text);
+    // Takes a shared lock on every planned file for the rest of the run, so that no program
+    // writes it while it is read; false after reporting a file a program holds locked, as
+    // an attached database is: its copy would not be clean.
+    bool HoldFiles();
     // Hands the planned files to libzip; false when one cannot be.
     bool Stage();
     // Gives the archive comment, when it differs from the one it has.
@@ -67,6 +73,7 @@ private:
     std::set<std::string> plannedNames_;
     std::vector<Planned> planned_;
     std::vector<std::unique_ptr<FileSource>> sources_;
+    std::vector<UniqueFd> holds_;
     std::optional<std::string> askedPassword_;
 };
 

@@ -1,5 +1,7 @@
 #include "platform/zipengine/ZipArchive.h"
 
+#include "platform/zipengine/ArchiveFile.h"
+#include "platform/zipengine/CentralDirectory.h"
 #include "platform/zipengine/EngineText.h"
 #include "platform/zipengine/EntryPath.h"
 #include "platform/zipengine/ZipEngine.h"
@@ -28,10 +30,54 @@ ZipArchive::~ZipArchive()
         zip_discard(archive_);
 }
 
+namespace {
+
+// Clears the UTF-8 flag of the entries named one of names, in their central and local
+// headers, so that their CP949 bytes read as CP949.
+bool ClearUtf8Flags(int fd, const std::set<std::string> &names, std::string &failure)
+{
+    std::vector<CentralEntry> entries;
+    uint64_t centralStart = 0;
+    if (!ReadCentralDirectory(fd, entries, centralStart, failure))
+        return false;
+    for (const CentralEntry &entry : entries) {
+        if (!(entry.flags & Utf8NameFlag) || names.count(entry.name) == 0)
+            continue;
+        LocalHeader local;
+        if (!ReadLocalHeader(fd, entry.localOffset, local, failure) || local.name != entry.name) {
+            failure = "the new archive does not read back";
+            return false;
+        }
+        if (!WriteHeaderFlags(fd, entry.headerAt, true, entry.flags & ~Utf8NameFlag)
+            || !WriteHeaderFlags(fd, entry.localOffset, false, local.flags & ~Utf8NameFlag)) {
+            failure = std::strerror(errno);
+            return false;
+        }
+    }
+    return true;
+}
+
+} // namespace
+
 bool ZipArchive::Open(const std::string &path, int flags, std::string &error, int &code)
 {
-    int libzipError = 0;
-    archive_ = zip_open(path.c_str(), flags, &libzipError);
+    zip_error_t failure;
+    zip_error_init(&failure);
+    if (flags & ZIP_RDONLY) {
+        int openError = ZIP_ER_OK;
+        archive_ = zip_open(path.c_str(), flags, &openError);
+        zip_error_set(&failure, openError, 0);
+    } else {
+        ArchiveFile::RemoveLeftovers(path);
+        const auto mend = [this](int fd, std::string &cause) { return ClearUtf8Flags(fd, cp949Names_, cause); };
+        if (zip_source_t *source = ArchiveFile::Create(path, mend, &failure)) {
+            archive_ = zip_open_from_source(source, flags, &failure);
+            if (!archive_)
+                zip_source_free(source);
+        }
+    }
+    const int libzipError = zip_error_code_zip(&failure);
+    zip_error_fini(&failure);
     if (archive_)
         return true;
     error = path + ": " + LibzipErrorText(libzipError);

@@ -3,6 +3,7 @@
 #include <zip.h>
 
 #include <ctime>
+#include <set>
 #include <string>
 
 namespace vek {
@@ -21,9 +22,13 @@ public:
     zip_t *get() const { return archive_; }
     zip_int64_t Count() const { return zip_get_num_entries(archive_, 0); }
 
-    // Writes the changes through a temporary file and a rename, so that the archive is
-    // never half-written; false with the cause in error. The archive is closed either way.
+    // Writes the changes through a new file that replaces the archive, synced, so that the
+    // archive is never half-written; false with the cause in error. The archive is closed
+    // either way.
     bool Close(std::string &error);
+    // The entry added under the CP949 bytes name keeps them as CP949: libzip flags every
+    // new name that happens to be valid UTF-8 as UTF-8, and Close() clears that flag.
+    void KeepCp949Name(const std::string &name) { cp949Names_.insert(name); }
 
     // The UTF-8 name and comment of entry index, '/' between folders in the name.
     std::string EntryName(zip_uint64_t index) const;
@@ -34,6 +39,7 @@ private:
     bool FromUnixHost(zip_uint64_t index) const;
 
     zip_t *archive_ = nullptr;
+    std::set<std::string> cp949Names_;
 };
 
 // Entries keep DOS times, which hold even seconds only: a time is later than another when

@@ -86,8 +86,12 @@ typedef enum ZipEngineError {
     ZipErrMemory = 10,     /* extraction into memory cannot be done */
     ZipErrUnsupported = 11, /* a compression or encryption method the engine lacks */
     ZipErrCommand = 12,    /* the command record is not usable */
-    ZipErrDuplicate = 13   /* two files would get the same entry name */
+    ZipErrDuplicate = 13,  /* two files would get the same entry name */
+    ZipErrHeld = 14        /* a program holds a file to add locked (a database in use): nothing is
+                              added; the text is the file's path and ZipHeldCause */
 } ZipEngineError;
+
+#define ZipHeldCause ": a program holds it locked; close that program first"
 
 /* Why an entry was not extracted (Value2 of ZipActionSkipped). */
 typedef enum UnzipSkipType {

@@ -1,5 +1,6 @@
 #include "platform/zipengine/ZipExtractor.h"
 
+#include "platform/zipengine/CentralDirectory.h"
 #include "platform/zipengine/EngineText.h"
 #include "platform/zipengine/EntryPath.h"
 
@@ -17,6 +18,51 @@ namespace vek {
 namespace {
 
 constexpr size_t BlockSize = 64 * 1024;
+// WinZip's AES extra block; its version 2 (AE-2) stores no CRC, the authentication code
+// stands for it.
+constexpr uint16_t WinZipAesBlock = 0x9901;
+
+bool StoresNoCrc(const CentralEntry &entry)
+{
+    const std::string aes = ExtraBlock(entry.extra, WinZipAesBlock);
+    return aes.size() >= 2 && aes[0] == 2 && aes[1] == 0;
+}
+
+// Where an entry's local header and data lie in the file.
+struct Span {
+    uint64_t start;
+    uint64_t end;
+};
+
+// Checks that every central header has a local header of the same name and sizes, and that
+// no two entries and no entry and the central directory share bytes; false with the cause.
+bool HeadersAgree(int fd, const std::vector<CentralEntry> &entries, uint64_t centralStart, std::string &failure)
+{
+    std::vector<Span> spans;
+    for (const CentralEntry &entry : entries) {
+        LocalHeader local;
+        if (!ReadLocalHeader(fd, entry.localOffset, local, failure))
+            return false;
+        const bool sizesFollow = (local.flags & DataDescriptorFlag) && local.size == 0 && local.compressedSize == 0;
+        if (local.name != entry.name
+            || (!sizesFollow && (local.size != entry.size || local.compressedSize != entry.compressedSize))) {
+            failure = "the local and the central header of an entry disagree on its name or sizes";
+            return false;
+        }
+        if (entry.compressedSize > centralStart || local.dataAt > centralStart - entry.compressedSize) {
+            failure = "an entry runs into the central directory";
+            return false;
+        }
+        spans.push_back({entry.localOffset, local.dataAt + entry.compressedSize});
+    }
+    std::sort(spans.begin(), spans.end(), [](const Span &a, const Span &b) { return a.start < b.start; });
+    for (size_t i = 1; i < spans.size(); ++i)
+        if (spans[i].start < spans[i - 1].end) {
+            failure = "two entries share the same bytes";
+            return false;
+        }
+    return true;
+}
 
 std::string Hex(uint32_t value)
 {
@@ -54,6 +100,8 @@ int32_t ZipExtractor::Run()
     int32_t done = 0;
     if (!archive_.Open(path, ZIP_RDONLY, failure, code)) {
         callback_.Message(ZipEngineError(code), failure);
+    } else if (!ReadHeaders(path, failure)) {
+        callback_.Message(ZipErrFormat, path + ": " + failure);
     } else if (command_.IntoMemory == -1) {
         done = ReadIntoMemory(Select());
     } else {
@@ -64,12 +112,16 @@ int32_t ZipExtractor::Run()
             callback_.Message(ZipErrWrite, failure);
         } else {
             const std::vector<Job> jobs = Select();
-            int64_t total = 0;
+            uint64_t total = 0;
             for (const Job &job : jobs)
-                total += int64_t(job.stat.size);
+                total += job.stat.size;
             callback_.Progress(ZipActionTotalFiles, {}, int64_t(jobs.size()));
-            callback_.Progress(ZipActionTotalSize, {}, total);
-            for (const Job &job : jobs) {
+            callback_.Progress(ZipActionTotalSize, {}, int64_t(total));
+            const uint64_t free = head_.Test ? UINT64_MAX : target_.FreeBytes();
+            if (total > free)
+                callback_.Message(ZipErrWrite, folder + ": not enough free space: the entries hold " + std::to_string(total)
+                                                   + " bytes, " + std::to_string(free) + " are free");
+            for (const Job &job : total > free ? std::vector<Job>() : jobs) {
                 const Outcome outcome = callback_.Cancelled() ? Outcome::Stopped : head_.Test ? Test(job) : Extract(job);
                 if (outcome == Outcome::Stopped)
                     break;
@@ -90,7 +142,8 @@ std::vector<ZipExtractor::Job> ZipExtractor::Select()
     std::vector<bool> matched(specs.size(), false);
     std::vector<Job> jobs;
     for (zip_int64_t i = 0; i < archive_.Count(); ++i) {
-        Job job{zip_uint64_t(i), archive_.EntryName(zip_uint64_t(i)), {}};
+        Job job{zip_uint64_t(i), archive_.EntryName(zip_uint64_t(i)), {}, true};
+        job.crcStored = size_t(i) >= central_.size() || !StoresNoCrc(central_[size_t(i)]);
         bool wanted = specs.empty();
         for (size_t s = 0; s < specs.size(); ++s)
             if (SpecMatchesEntry(specs[s], job.name))
@@ -113,6 +166,18 @@ void ZipExtractor::Fail(const Job &job, ZipEngineError error, UnzipSkipType type
 {
     callback_.Message(error, job.name + ": " + cause);
     callback_.Send(ZipActionSkipped, error, type, job.name);
+}
+
+bool ZipExtractor::ReadHeaders(const std::string &path, std::string &failure)
+{
+    const UniqueFd file(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+    uint64_t centralStart = 0;
+    if (!file) {
+        failure = std::strerror(errno);
+        return false;
+    }
+    return ReadCentralDirectory(file.get(), central_, centralStart, failure)
+        && HeadersAgree(file.get(), central_, centralStart, failure);
 }
 
 bool ZipExtractor::Supported(const Job &job)
@@ -315,7 +380,9 @@ zip_file_t *ZipExtractor::OpenData(const Job &job)
         }
         return data;
     };
+    bool tried = false; // a password was given for it, not only asked for
     for (const std::string &password : passwords_) {
+        tried = true;
         if (zip_file_t *data = tryPassword(password))
             return data;
         if (failed)
@@ -327,6 +394,7 @@ zip_file_t *ZipExtractor::OpenData(const Job &job)
             return nullptr;
         if (answer.value1 != 1)
             break;
+        tried = true;
         if (zip_file_t *data = tryPassword(answer.text)) {
             passwords_.push_back(answer.text);
             return data;
@@ -335,7 +403,7 @@ zip_file_t *ZipExtractor::OpenData(const Job &job)
             return nullptr;
         left = answer.value2 - 1;
     }
-    Fail(job, ZipErrPassword, UnzipSkipBadPassword, passwords_.empty() ? "no password for it" : "wrong password");
+    Fail(job, ZipErrPassword, UnzipSkipBadPassword, tried ? "wrong password" : "no password for it");
     return nullptr;
 }
 
@@ -346,11 +414,16 @@ ZipExtractor::Read ZipExtractor::Copy(const Job &job, zip_file_t *data,
     std::vector<char> buffer(BlockSize);
     uLong crc = crc32(0L, Z_NULL, 0);
     int64_t unreported = 0;
+    uint64_t read = 0;
     for (;;) {
         const zip_int64_t count = zip_fread(data, buffer.data(), buffer.size());
         if (count < 0) {
             found = uint32_t(crc);
             zip_error_t *error = zip_file_get_error(data);
+            // libzip compares at the end of the data, after the authentication code of
+            // AE-2 has passed, with the CRC AE-2 does not store.
+            if (zip_error_code_zip(error) == ZIP_ER_CRC && !job.crcStored)
+                break;
             if (zip_error_code_zip(error) == ZIP_ER_CRC)
                 return Read::CrcMismatch;
             failure = LibzipErrorText(error);
@@ -358,6 +431,11 @@ ZipExtractor::Read ZipExtractor::Copy(const Job &job, zip_file_t *data,
         }
         if (count == 0)
             break;
+        read += uint64_t(count);
+        if (read > job.stat.size) {
+            failure = "its data runs past the " + std::to_string(job.stat.size) + " bytes its headers declare";
+            return Read::DataError;
+        }
         crc = crc32(crc, reinterpret_cast<const Bytef *>(buffer.data()), uInt(count));
         if (!write(buffer.data(), size_t(count), failure))
             return Read::WriteError;
@@ -372,7 +450,11 @@ ZipExtractor::Read ZipExtractor::Copy(const Job &job, zip_file_t *data,
     if (unreported > 0)
         callback_.Progress(ZipActionProgress, job.name, unreported);
     found = uint32_t(crc);
-    if ((job.stat.valid & ZIP_STAT_CRC) && found != job.stat.crc)
+    if (read != job.stat.size) {
+        failure = "its data ends before the " + std::to_string(job.stat.size) + " bytes its headers declare";
+        return Read::DataError;
+    }
+    if (job.crcStored && (job.stat.valid & ZIP_STAT_CRC) && found != job.stat.crc)
         return Read::CrcMismatch;
     return callback_.Cancelled() ? Read::Stopped : Read::Whole;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/zipengine/CentralDirectory.h"
 #include "platform/zipengine/EngineCallback.h"
 #include "platform/zipengine/TargetFolder.h"
 #include "platform/zipengine/ZipArchive.h"
@@ -19,6 +20,11 @@ namespace vek {
 // FolderNames, else to its file name alone there; a name that would lead elsewhere, a
 // symbolic-link entry and a linked folder on the way are skipped and reported. Each file
 // is written under a temporary name and renamed into place when whole and sound.
+//
+// An archive whose headers lie is refused whole, before anything is written: local and
+// central headers that disagree on an entry's name or sizes, entries that share bytes, an
+// entry whose data runs past its declared size; so are entries that would not fit in the
+// free space of the target folder.
 class ZipExtractor {
 public:
     ZipExtractor(const UnzipCommand &command, EngineCallback &callback);
@@ -30,9 +36,13 @@ private:
         zip_uint64_t index;
         std::string name;
         zip_stat_t stat;
+        bool crcStored; // false where AE-2 encryption keeps the CRC out of the headers
     };
     enum class Outcome { Done, Skipped, Stopped };
 
+    // Reads the central directory and checks it against the local headers; false with the
+    // cause of a damaged archive.
+    bool ReadHeaders(const std::string &path, std::string &failure);
     std::vector<Job> Select();
     int32_t ReadIntoMemory(const std::vector<Job> &jobs);
     Outcome Extract(const Job &job);
@@ -62,6 +72,7 @@ private:
     ZipArchive archive_;
     TargetFolder target_;
     std::vector<std::string> passwords_; // that opened an entry, the command's first
+    std::vector<CentralEntry> central_;  // in libzip's order of the entries
 };
 
 } // namespace vek

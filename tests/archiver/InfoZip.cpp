@@ -1,5 +1,7 @@
 #include "tests/archiver/InfoZip.h"
 
+#include "core/Cp949Text.h"
+
 #include <QFileInfo>
 #include <QProcess>
 
@@ -10,6 +12,10 @@ ToolRun RunTool(const QString &program, const QStringList &arguments, const QStr
     QProcess process;
     process.setWorkingDirectory(folder);
     process.setProcessChannelMode(QProcess::MergedChannels);
+    // Names come out in UTF-8, whatever the locale of the test run.
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("LC_ALL"), QStringLiteral("C.UTF-8"));
+    process.setProcessEnvironment(environment);
     process.start(program, arguments);
     ToolRun run;
     if (!process.waitForStarted()) {
@@ -20,7 +26,8 @@ ToolRun RunTool(const QString &program, const QStringList &arguments, const QStr
     process.closeWriteChannel();
     process.waitForFinished(60000);
     run.exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
-    run.output = QString::fromLocal8Bit(process.readAll());
+    run.bytes = process.readAll();
+    run.output = QString::fromUtf8(run.bytes);
     return run;
 }
 
@@ -33,6 +40,66 @@ bool UnzipAccepts(const QString &archive, QString *output, const QString &passwo
     if (output)
         *output = run.output;
     return run.exitCode == 0;
+}
+
+namespace {
+
+// The lines of output that start with prefix, without it.
+QStringList LinesAfter(const QString &output, const QString &prefix)
+{
+    QStringList found;
+    for (const QString &line : output.split(QLatin1Char('\n')))
+        if (line.startsWith(prefix))
+            found << line.mid(prefix.size());
+    return found;
+}
+
+QStringList NamesBy7Zip(const QString &archive)
+{
+    const QByteArray listing = RunTool(QStringLiteral("7z"), {QStringLiteral("l"), QStringLiteral("-ba"),
+                                                              QStringLiteral("-slt"), archive},
+                                       QFileInfo(archive).absolutePath())
+                                   .bytes;
+    QStringList names;
+    QByteArray path;
+    for (const QByteArray &line : listing.split('\n')) {
+        if (line.startsWith("Path = "))
+            path = line.mid(7);
+        else if (line.startsWith("Characteristics = "))
+            names << (line.contains("UTF8") ? QString::fromUtf8(path) : FromCp949(path));
+    }
+    return names;
+}
+
+} // namespace
+
+QMap<QString, QStringList> NamesReadByTools(const QString &archive)
+{
+    const QString folder = QFileInfo(archive).absolutePath();
+    const QString python = QStringLiteral(
+        "import sys, zipfile\n"
+        "for entry in zipfile.ZipFile(sys.argv[1], metadata_encoding='cp949').infolist():\n"
+        "    print('name: ' + entry.filename)\n");
+    // unzip -l puts the name after the size, the date and the time. An unzip without -O
+    // (Debian's) hands an NTFS host's names through as they are stored.
+    ToolRun unzip = RunTool(QStringLiteral("unzip"), {QStringLiteral("-O"), QStringLiteral("cp949"),
+                                                      QStringLiteral("-l"), archive}, folder);
+    const bool converted = unzip.exitCode == 0;
+    if (!converted)
+        unzip = RunTool(QStringLiteral("unzip"), {QStringLiteral("-l"), archive}, folder);
+    QStringList unzipNames;
+    for (const QByteArray &line : unzip.bytes.split('\n')) {
+        const QList<QByteArray> fields = line.simplified().split(' ');
+        if (fields.size() >= 4 && fields.at(2).contains(':')) {
+            const QByteArray name = line.trimmed().mid(line.trimmed().indexOf(fields.at(2)) + fields.at(2).size()).trimmed();
+            unzipNames << (converted ? QString::fromUtf8(name) : FromCp949(name));
+        }
+    }
+    return {{QStringLiteral("unzip"), unzipNames},
+            {QStringLiteral("python"), LinesAfter(RunTool(QStringLiteral("/usr/bin/python3"),
+                                                          {QStringLiteral("-c"), python, archive}, folder).output,
+                                                  QStringLiteral("name: "))},
+            {QStringLiteral("7z"), NamesBy7Zip(archive)}};
 }
 
 QMap<QString, QMap<QString, QString>> ZipInfoEntries(const QString &archive)

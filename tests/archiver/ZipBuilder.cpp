@@ -106,31 +106,65 @@ ZipBuilder &ZipBuilder::Zip64End(quint64 totalEntries)
     return *this;
 }
 
+namespace {
+
+// What an entry holds in the archive: its data, or its data deflated.
+QByteArray StoredData(const TestEntry &entry)
+{
+    // qCompress gives the size (4 bytes), a zlib header (2) and an Adler-32 at the end (4).
+    return entry.deflated ? qCompress(entry.data, 9).mid(6).chopped(4) : entry.data;
+}
+
+quint64 DeclaredSize(const TestEntry &entry)
+{
+    return entry.declaredSize ? entry.declaredSize : quint64(entry.data.size());
+}
+
+// The zip64 extra field that holds a declared size past 32 bits, with the compressed size.
+QByteArray Zip64Sizes(const TestEntry &entry)
+{
+    QByteArray extra;
+    if (DeclaredSize(entry) < 0xFFFFFFFF)
+        return extra;
+    Append16(extra, 1);
+    Append16(extra, 16);
+    Append64(extra, DeclaredSize(entry));
+    Append64(extra, quint64(StoredData(entry).size()));
+    return extra;
+}
+
+} // namespace
+
 QByteArray ZipBuilder::Build()
 {
     QByteArray out = stub_;
     const qsizetype shift = offsetsMoved_ ? 0 : stub_.size();
     QList<quint32> offsets;
+    localHeaders_.clear();
     for (const TestEntry &entry : entries_) {
+        const QByteArray stored = StoredData(entry);
+        const QByteArray sizes = Zip64Sizes(entry);
         offsets.append(quint32(out.size() - shift));
+        localHeaders_.append(out.size());
         Append32(out, 0x04034b50);
         Append16(out, 10);
         Append16(out, entry.flags);
-        Append16(out, 0); // stored
+        Append16(out, entry.deflated ? 8 : 0);
         Append16(out, DosTime);
         Append16(out, DosDate);
         Append32(out, Crc32Of(entry.data));
-        Append32(out, quint32(entry.data.size()));
-        Append32(out, quint32(entry.data.size()));
+        Append32(out, sizes.isEmpty() ? quint32(stored.size()) : 0xFFFFFFFF);
+        Append32(out, sizes.isEmpty() ? quint32(DeclaredSize(entry)) : 0xFFFFFFFF);
         Append16(out, quint16(entry.name.size()));
-        Append16(out, 0);
-        out += entry.name + entry.data;
+        Append16(out, quint16(sizes.size()));
+        out += entry.name + sizes + stored;
     }
     centralStart_ = out.size();
     centralHeaders_.clear();
     for (qsizetype i = 0; i < entries_.size(); ++i) {
         const TestEntry &entry = entries_[i];
-        QByteArray extra;
+        const QByteArray stored = StoredData(entry);
+        QByteArray extra = Zip64Sizes(entry);
         if (entry.zip64) {
             Append16(extra, 1);
             Append16(extra, 24);
@@ -138,18 +172,19 @@ QByteArray ZipBuilder::Build()
             Append64(extra, quint64(entry.data.size()));
             Append64(extra, offsets[i]);
         }
+        const bool saturated = entry.zip64 || !Zip64Sizes(entry).isEmpty();
         centralHeaders_.append(out.size());
         Append32(out, 0x02014b50);
         out.append(char(20));
         out.append(char(entry.host));
         Append16(out, 10);
         Append16(out, entry.flags);
-        Append16(out, 0);
+        Append16(out, entry.deflated ? 8 : 0);
         Append16(out, DosTime);
         Append16(out, DosDate);
         Append32(out, Crc32Of(entry.data));
-        Append32(out, entry.zip64 ? 0xFFFFFFFF : quint32(entry.data.size()));
-        Append32(out, entry.zip64 ? 0xFFFFFFFF : quint32(entry.data.size()));
+        Append32(out, saturated ? 0xFFFFFFFF : quint32(stored.size()));
+        Append32(out, saturated ? 0xFFFFFFFF : quint32(DeclaredSize(entry)));
         Append16(out, quint16(entry.name.size()));
         Append16(out, quint16(extra.size()));
         Append16(out, quint16(entry.comment.size()));

@@ -24,6 +24,9 @@ struct TestEntry {
     quint32 attributes = 0; // external; a Unix host keeps the file's mode in the high 16 bits
     bool zip64 = false;     // the central header keeps its sizes and offset in a zip64 extra field
     quint64 zip64Size = 0;  // the uncompressed size the zip64 extra field claims
+    bool deflated = false;  // the data is stored deflated
+    quint64 declaredSize = 0; // the uncompressed size both headers declare (0: the data's); a
+                              // size past 32 bits goes into zip64 extra fields of both
 };
 
 // Builds zip archives byte by byte for tests: stored entries with their local headers,
@@ -42,8 +45,9 @@ public:
 
     qsizetype CentralStart() const { return centralStart_; }
     qsizetype EndRecord() const { return endRecord_; }
-    // Where the central header of entry index starts.
+    // Where the central and the local header of entry index start.
     qsizetype CentralHeader(int index) const { return centralHeaders_.at(index); }
+    qsizetype LocalHeader(int index) const { return localHeaders_.at(index); }
 
 private:
     QList<TestEntry> entries_;
@@ -55,6 +59,7 @@ private:
     qsizetype centralStart_ = 0;
     qsizetype endRecord_ = 0;
     QList<qsizetype> centralHeaders_;
+    QList<qsizetype> localHeaders_;
 };
 
 // Two stored entries, the first of firstSize bytes; the directory puts the second one's

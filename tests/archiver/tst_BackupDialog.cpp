@@ -18,11 +18,16 @@
 #include <QDir>
 #include <QFrame>
 #include <QLabel>
+#include <QMessageBox>
 #include <QProcess>
 #include <QTest>
 #include <QTimer>
 
 #include <memory>
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
 
 using namespace vek;
 using detail::Tmainf;
@@ -111,6 +116,15 @@ void Put(const TempHome &home, const QString &path, const QByteArray &bytes)
 QString Requests(const MessageAnswerer &answers)
 {
     return answers.texts().join(QStringLiteral(" | "));
+}
+
+// A failed restore is told once after the question, in Korean, with the paths as Linux
+// writes them, ending in that nothing changed.
+bool ToldOnceAfterTheQuestion(const MessageAnswerer &answers)
+{
+    return answers.requests().size() == 2 && answers.texts().constLast().endsWith(Unchanged)
+        && !answers.texts().constLast().contains(QStringLiteral("Missing String ID"))
+        && !answers.texts().constLast().contains(u'\\');
 }
 
 // A work folder home/Temp with two database files and one the archive does not hold, and
@@ -301,9 +315,91 @@ private slots:
         MessageAnswerer answers;
         QVERIFY(RunJob());
         QCOMPARE(answers.requests().size(), 1);
-        QVERIFY2(answers.texts().constFirst().contains("missing.txt"), qPrintable(Requests(answers)));
+        QVERIFY2(answers.texts().constFirst().contains("missing.txt: 해당하는 파일이 없습니다."), qPrintable(Requests(answers)));
         QVERIFY(UnzipAccepts(home.filePath("BakUp.Zip")));
         QCOMPARE(EntryNames(home.filePath("BakUp.Zip")), QStringList({"a.gdb", "b.gdb"}));
+    }
+
+    // An old archive that cannot be read is not read for the backup: the user is asked,
+    // and a new archive takes its place, or the old one stays as it was.
+    void aDamagedArchiveIsReplacedWhenAsked_data()
+    {
+        QTest::addColumn<bool>("replace");
+        QTest::newRow("replaced") << true;
+        QTest::newRow("kept") << false;
+    }
+    void aDamagedArchiveIsReplacedWhenAsked()
+    {
+        QFETCH(bool, replace);
+        TempHome home;
+        Put(home, "Temp/VEKTMP.GDB", "database");
+        Put(home, "Temp/X.GDB", "x");
+        const QByteArray damaged = "PK this is no archive at all";
+        Put(home, "BakUp.Zip", damaged);
+        WriteJob(home.path(), "0", {{"ZipFiles", "VEKTMP.GDB;X.GDB"}});
+        MessageAnswerer answers(replace);
+        QVERIFY(RunJob());
+        QCOMPARE(answers.requests().size(), 1);
+        QVERIFY2(answers.texts().constFirst().contains(home.filePath("BakUp.Zip")), qPrintable(Requests(answers)));
+        if (replace) {
+            QVERIFY(UnzipAccepts(home.filePath("BakUp.Zip")));
+            QCOMPARE(EntryNames(home.filePath("BakUp.Zip")), QStringList({"VEKTMP.GDB", "X.GDB"}));
+        } else {
+            QCOMPARE(ReadTestFile(home.filePath("BakUp.Zip")), damaged);
+        }
+        QCOMPARE(QDir(home.path()).entryList({"BakUp.Zip*"}, QDir::Files | QDir::Hidden), QStringList{"BakUp.Zip"});
+    }
+
+    // A file a program holds (a database in use) stops the whole backup: it is named, and
+    // the archive is as it was before the job, also after earlier items were added.
+    void aHeldFileStopsTheBackup_data()
+    {
+        QTest::addColumn<bool>("archiveBefore");
+        QTest::newRow("an archive before") << true;
+        QTest::newRow("no archive before") << false;
+    }
+    void aHeldFileStopsTheBackup()
+    {
+        QFETCH(bool, archiveBefore);
+        TempHome home;
+        Put(home, "Temp/a.gdb", "a");
+        Put(home, "Temp/b.gdb", "b");
+        WriteJob(home.path(), "0", {{"ZipFiles", "a.gdb;b.gdb"}});
+        MessageAnswerer answers;
+        if (archiveBefore)
+            QVERIFY(RunJob());
+        const QByteArray before = ReadTestFile(home.filePath("BakUp.Zip"));
+        Put(home, "Temp/a.gdb", "a changed");
+        const int lock = ::open(QFile::encodeName(home.filePath("Temp/b.gdb")).constData(), O_RDONLY);
+        QCOMPARE(::flock(lock, LOCK_EX), 0);
+        QVERIFY(RunJob());
+        ::close(lock);
+        QCOMPARE(answers.requests().size(), 1);
+        QVERIFY2(answers.texts().constFirst().contains(home.filePath("Temp/b.gdb") + "\n\n 그 프로그램을 먼저 종료한 후 다시 백업"),
+                 qPrintable(Requests(answers)));
+        QCOMPARE(QFileInfo::exists(home.filePath("BakUp.Zip")), archiveBefore);
+        QCOMPARE(ReadTestFile(home.filePath("BakUp.Zip")), before);
+        QCOMPARE(QDir(home.path()).entryList({"BakUp.Zip*"}, QDir::Files | QDir::Hidden),
+                 archiveBefore ? QStringList{"BakUp.Zip"} : QStringList());
+    }
+
+    // Names whose CP949 bytes read as UTF-8 (창호 as "âȣ") come back under their own names
+    // with the data backed up.
+    void koreanNamesComeBackUnderTheirNames()
+    {
+        TempHome home;
+        Put(home, "Temp/창호.gdb", "창호 backed up");
+        Put(home, "Temp/철탑.gdb", "철탑 backed up");
+        MessageAnswerer answers(true);
+        WriteJob(home.path(), "0", {});
+        QVERIFY(RunJob());
+        Put(home, "Temp/창호.gdb", "창호 changed");
+        Put(home, "Temp/철탑.gdb", "철탑 changed");
+        WriteJob(home.path(), "1", {});
+        QVERIFY(RunJob());
+        QCOMPARE(answers.requests().size(), 1);
+        QCOMPARE(TakeSnapshot(home.filePath("Temp")),
+                 FolderSnapshot({{"창호.gdb", "창호 backed up"}, {"철탑.gdb", "철탑 backed up"}}));
     }
 
     // A long list leaves no file out.
@@ -444,9 +540,7 @@ private slots:
         QVERIFY(WriteTestFile(restore.ArchivePath(), bytes));
         MessageAnswerer answers(true);
         QVERIFY(RunJob());
-        // The component tells what failed, the dialog that nothing was restored.
-        QVERIFY2(answers.requests().size() == 3 && answers.texts().constLast().endsWith(Unchanged),
-                 qPrintable(Requests(answers)));
+        QVERIFY2(ToldOnceAfterTheQuestion(answers), qPrintable(Requests(answers)));
         QCOMPARE(TakeSnapshot(restore.folder), restore.before);
     }
 
@@ -466,7 +560,7 @@ private slots:
         PasswordAnswerer typist({QString("wrong"), QString("wrong"), QString("wrong"), std::nullopt});
         QVERIFY(RunJob());
         QVERIFY(typist.Shown() >= 1);
-        QVERIFY2(answers.requests().size() == 3 && answers.texts().constLast().endsWith(Unchanged),
+        QVERIFY2(ToldOnceAfterTheQuestion(answers) && answers.texts().constLast().contains("암호가 맞지 않습니다"),
                  qPrintable(Requests(answers)));
         QCOMPARE(TakeSnapshot(restore.folder), restore.before);
     }
@@ -550,6 +644,17 @@ private slots:
         QCOMPARE(Requests(answers), QString());
         QVERIFY(UnzipAccepts(home.filePath("BakUp.Zip")));
         QCOMPARE(EntryNames(home.filePath("BakUp.Zip")), QStringList({"1.gdb", "2.gdb", "3.gdb", "4.gdb"}));
+    }
+
+    // The restore's question replaces the work data on Yes: Enter answers No.
+    void enterAnswersTheQuestionNo()
+    {
+        QTimer::singleShot(0, [] {
+            QWidget *box = QApplication::activeModalWidget();
+            QVERIFY(qobject_cast<QMessageBox *>(box));
+            QTest::keyClick(box, Qt::Key_Return);
+        });
+        QVERIFY(!AskConfirmation(QStringLiteral(" 현재의 작업자료가 복구자료에 의해 대체됩니다.")));
     }
 
     void askConfirmationShowsLineBreaks()

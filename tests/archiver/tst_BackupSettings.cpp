@@ -1,6 +1,8 @@
 #include "archiver/BackupSettings.h"
+#include "tests/support/TempHome.h"
 #include "tests/support/TestRegistry.h"
 
+#include <QRegularExpression>
 #include <QTest>
 
 using namespace vek;
@@ -32,6 +34,20 @@ private slots:
         QFETCH(QString, text);
         QFETCH(QString, copied);
         QCOMPARE(CopyUntilDelimiter(start, u';', text), copied);
+    }
+
+    // Without an ini file named in the registry the defaults hold, and no file is opened
+    // for the empty name (which has Qt warn on the host's stderr).
+    void noIniFileNamed()
+    {
+        TempHome home;
+        QTest::failOnWarning(QRegularExpression(QStringLiteral(".")));
+        BackupSettings settings;
+        LoadBackupSettings(settings);
+        QCOMPARE(settings.IniFileName, QString());
+        QCOMPARE(settings.ZipName, QStringLiteral("BakUp.Zip"));
+        QCOMPARE(settings.ZipFiles, QStringLiteral("*.gdb"));
+        QCOMPARE(settings.ZipsDir, home.path() + QStringLiteral("/Temp/"));
     }
 
     // The items in order; empty ones (doubled, leading, trailing separators) left out.

@@ -12,6 +12,10 @@
 #include <QFileInfo>
 #include <QTest>
 
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
 using namespace vek;
 
 // Adding files through the real engine; the archives are checked by Info-ZIP's unzip.
@@ -264,7 +268,7 @@ private slots:
         QTest::addColumn<QString>("text");
         QTest::newRow("no match") << "a.zip" << int(ZipErrNoMatch) << false << "Nothing matches nothing*";
         QTest::newRow("no match, unattended") << "a.zip" << int(ZipErrNoMatch) << true << "Nothing matches nothing*";
-        QTest::newRow("archive not writable") << "none/a.zip" << int(ZipErrArchive) << false << "none\\a.zip: ";
+        QTest::newRow("archive not writable") << "none/a.zip" << int(ZipErrArchive) << false << "none/a.zip: ";
     }
     void engineFailuresAreShownOnce()
     {
@@ -388,19 +392,72 @@ private slots:
         QVERIFY(real.zip.FSpecArgsExcl().isEmpty());
     }
 
-    // Entry names are the CP949 bytes the Windows system wrote, without the UTF-8 flag.
+    // Entry names are the CP949 bytes the Windows system wrote, without the UTF-8 flag,
+    // also those whose bytes happen to be valid UTF-8 (창 is C3 A2, 호 C8 A3: "âȣ"), and
+    // every independent reader takes them back as they were.
+    void koreanNamesAreCp949_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::newRow("견적, no UTF-8") << "견적.gdb" << QByteArray::fromHex("b0dfc0fb2e676462");
+        QTest::newRow("창호, valid UTF-8") << "창호.gdb" << QByteArray::fromHex("c3a2c8a32e676462");
+        QTest::newRow("철탑, valid UTF-8") << "철탑.gdb" << QByteArray::fromHex("c3b6c5be2e676462");
+        QTest::newRow("folder and file") << "창호/철탑.gdb" << QByteArray::fromHex("c3a2c8a32fc3b6c5be2e676462");
+    }
+
     void koreanNamesAreCp949()
     {
+        QFETCH(QString, name);
+        QFETCH(QByteArray, bytes);
         RealEngine real;
-        real.Put("견적.gdb", "x");
+        real.Put("data/" + name, "x");
         real.zip.SetZipFileName(real.Path("k.zip"));
-        real.zip.FSpecArgs() = {"견적.gdb"};
+        real.zip.SetRootDir(real.Path("data"));
+        real.zip.SetAddOptions(AddDirNames | AddRecurseDirs);
+        real.zip.FSpecArgs() = {"*.gdb"};
         QCOMPARE(real.zip.AddFiles(), 1);
         const QByteArray archive = ReadTestFile(real.Path("k.zip"));
-        QCOMPARE(archive.count(QByteArray::fromHex("b0dfc0fb2e676462")), 2); // local and central header
+        QCOMPARE(archive.count(bytes), 2); // local and central header
         QCOMPARE(real.zip.DirEntry(0).Flags & 0x0800, 0);
-        QCOMPARE(real.zip.DirEntry(0).FileName, QString("견적.gdb"));
+        // NTFS, whose names Info-ZIP takes as stored (version 5.0 would make them OEM).
+        QCOMPARE(int(real.zip.DirEntry(0).HostSystem), 11);
+        QVERIFY(real.zip.DirEntry(0).MadeByVersion != 50);
+        const quint16 localFlags = quint8(archive[6]) | quint8(archive[7]) << 8;
+        QCOMPARE(localFlags & 0x0800, 0);
+        QCOMPARE(real.zip.DirEntry(0).FileName, QString(name).replace('/', '\\'));
         QVERIFY(UnzipAccepts(real.zip.ZipFileName()));
+        const QMap<QString, QStringList> read = NamesReadByTools(real.zip.ZipFileName());
+        for (auto tool = read.begin(); tool != read.end(); ++tool)
+            QVERIFY2(tool.value() == QStringList{name}, qPrintable(tool.key() + ": " + tool.value().join(", ")));
+
+        QDir().mkpath(real.Path("out"));
+        real.zip.SetExtrBaseDir(real.Path("out"));
+        QCOMPARE(real.zip.ExtractFiles(), 1);
+        QCOMPARE(real.Files("out"), QStringList{QFileInfo(name).fileName()});
+    }
+
+    // A file a program holds locked (an attached database) is not copied half-written:
+    // nothing is added and the archive stays as it was.
+    void aLockedFileAddsNothing()
+    {
+        RealEngine real;
+        MessageAnswerer answers;
+        real.Put("a.gdb", "old a");
+        real.zip.SetZipFileName(real.Path("k.zip"));
+        real.zip.FSpecArgs() = {"*.gdb"};
+        QCOMPARE(real.zip.AddFiles(), 1);
+        const QByteArray before = ReadTestFile(real.Path("k.zip"));
+        real.Put("a.gdb", "new a");
+        const QString held = real.Put("창호.gdb", "in use");
+        const int lock = ::open(QFile::encodeName(held).constData(), O_RDONLY);
+        QCOMPARE(::flock(lock, LOCK_EX), 0);
+        ZipProbe probe(real.zip);
+        real.zip.FSpecArgs() = {"*.gdb"};
+        QCOMPARE(real.zip.AddFiles(), 0);
+        ::close(lock);
+        QCOMPARE(real.zip.FullErrCode(), int(ZipErrHeld));
+        QVERIFY2(probe.texts.contains(held + ZipHeldCause), qPrintable(probe.texts.join(" | ")));
+        QCOMPARE(ReadTestFile(real.Path("k.zip")), before);
     }
 
     void renamingAndComments()

@@ -80,11 +80,12 @@ private slots:
         setup.Add({Step(ZipActionMessage, 0x0302, 0, "/a/b.gdb: cannot be read"), Step(ZipActionMessage, 0, 0, "adding c"),
                    Step(ZipActionMessage, 0x0207, 0, "/a/d.gdb: gone")});
         QCOMPARE(codes, QList<int>({0x0302, 0, 0x0207}));
-        QCOMPARE(texts, QStringList({"\\a\\b.gdb: cannot be read", "adding c", "\\a\\d.gdb: gone"}));
+        // Paths in messages stay as this system writes them.
+        QCOMPARE(texts, QStringList({"/a/b.gdb: cannot be read", "adding c", "/a/d.gdb: gone"}));
         QCOMPARE(setup.zip.ErrCode(), 7);
         QCOMPARE(setup.zip.FullErrCode(), 0x0207);
-        QCOMPARE(setup.zip.Message(), QString("\\a\\d.gdb: gone"));
-        QCOMPARE(answers.texts(), unattended ? QStringList() : QStringList{"\\a\\d.gdb: gone"});
+        QCOMPARE(setup.zip.Message(), QString("/a/d.gdb: gone"));
+        QCOMPARE(answers.texts(), unattended ? QStringList() : QStringList{"/a/d.gdb: gone"});
         if (!unattended)
             QCOMPARE(answers.requests().at(0).caption, QGuiApplication::applicationDisplayName());
 

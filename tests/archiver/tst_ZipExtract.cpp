@@ -1,5 +1,6 @@
 #include "archiver/ZipMaster.h"
 #include "core/Cp949Text.h"
+#include "tests/archiver/InfoZip.h"
 #include "tests/archiver/RealEngine.h"
 #include "tests/archiver/TestEngines.h"
 #include "tests/archiver/ZipBuilder.h"
@@ -166,6 +167,111 @@ private slots:
                  qPrintable(QString::number(real.zip.ErrCode())));
         QVERIFY(real.Files("out").isEmpty());
         QCOMPARE(answers.texts().size(), unattended ? 0 : 1);
+    }
+
+    // Archives whose headers lie are refused whole, as damaged, before anything is written;
+    // so is an archive whose entries would not fit in the free space.
+    void lyingHeaders_data()
+    {
+        QTest::addColumn<QByteArray>("archive");
+        QTest::addColumn<int>("code");
+        const QByteArray work = SampleBytes(3000);
+        const QByteArray zeros(300000, '\0');
+        TestEntry bomb("VEKTMP.GDB", zeros);
+        bomb.deflated = true;
+        bomb.declaredSize = 1000; // both headers; the CRC is that of all the data
+        QTest::newRow("data runs past its declared size") << ZipBuilder().Add(bomb).Build() << int(ZipErrFormat);
+
+        ZipBuilder shared;
+        QByteArray twice = shared.Add("VEKTMP.GDB", work).Add("X.GDB", "x").Build();
+        Put32(twice, shared.CentralHeader(1) + 42, quint32(shared.LocalHeader(0)));
+        QTest::newRow("two central headers on one local header") << twice << int(ZipErrFormat);
+
+        ZipBuilder sameName;
+        QByteArray overlapping = sameName.Add("A.GDB", work).Add("A.GDB", "a").Build();
+        Put32(overlapping, sameName.CentralHeader(1) + 42, quint32(sameName.LocalHeader(0)));
+        QTest::newRow("entries sharing their bytes") << overlapping << int(ZipErrFormat);
+
+        ZipBuilder renamed;
+        QByteArray otherName = renamed.Add("VEKTMP.GDB", work).Build();
+        otherName[renamed.LocalHeader(0) + 30] = 'X';
+        QTest::newRow("local name differs") << otherName << int(ZipErrFormat);
+
+        ZipBuilder resized;
+        QByteArray otherSize = resized.Add("VEKTMP.GDB", work).Build();
+        Put32(otherSize, resized.LocalHeader(0) + 22, 10);
+        QTest::newRow("local size differs") << otherSize << int(ZipErrFormat);
+
+        TestEntry huge("VEKTMP.GDB", "small");
+        huge.deflated = true;
+        huge.declaredSize = quint64(1) << 52; // 4 PiB in both headers
+        QTest::newRow("more than the free space") << ZipBuilder().Add(huge).Build() << int(ZipErrWrite);
+    }
+    void lyingHeaders()
+    {
+        QFETCH(QByteArray, archive);
+        QFETCH(int, code);
+        RealEngine real;
+        MessageAnswerer answers;
+        Prepare(real, archive);
+        real.zip.SetExtrOptions(ExtrOverWrite);
+        QCOMPARE(real.zip.ExtractFiles(), 0);
+        QCOMPARE(real.zip.ErrCode(), code);
+        QCOMPARE(real.Files("base/target"), QStringList());
+    }
+
+    // The password typed decides: the right one extracts, also from 7-Zip's AES-256 (AE-2,
+    // which stores no CRC), a wrong one is told as wrong, none as missing.
+    void passwords_data()
+    {
+        QTest::addColumn<bool>("sevenZip");
+        QTest::addColumn<QStringList>("typed");
+        QTest::addColumn<int>("extracted");
+        QTest::addColumn<QString>("told");
+        for (const bool sevenZip : {false, true}) {
+            const char *maker = sevenZip ? "7-Zip AES-256" : "traditional";
+            QTest::addRow("%s, right", maker) << sevenZip << QStringList{"secret right"} << 1 << QString();
+            QTest::addRow("%s, wrong, then right", maker) << sevenZip << QStringList{"wrong", "secret right"} << 1 << QString();
+            QTest::addRow("%s, wrong", maker) << sevenZip << QStringList{"wrong"} << 0 << "w.gdb: wrong password";
+            QTest::addRow("%s, none", maker) << sevenZip << QStringList() << 0 << "w.gdb: no password for it";
+        }
+    }
+    void passwords()
+    {
+        QFETCH(bool, sevenZip);
+        QFETCH(QStringList, typed);
+        QFETCH(int, extracted);
+        QFETCH(QString, told);
+        RealEngine real;
+        MessageAnswerer answers;
+        const QByteArray data = SampleBytes(20000);
+        real.Put("in/w.gdb", data);
+        if (sevenZip) {
+            const ToolRun made = RunTool("7z", {"a", "-tzip", "-mem=AES256", "-psecret right", real.Path("w.zip"), "w.gdb"},
+                                         real.Path("in"));
+            QVERIFY2(made.exitCode == 0, qPrintable(made.output));
+        } else {
+            real.zip.SetZipFileName(real.Path("w.zip"));
+            real.zip.SetRootDir(real.Path("in"));
+            real.zip.SetPassword("secret right");
+            real.zip.SetAddOptions(AddEncrypt);
+            real.zip.FSpecArgs() = {"w.gdb"};
+            QCOMPARE(real.zip.AddFiles(), 1);
+            real.zip.SetPassword(QString());
+        }
+        real.zip.SetZipFileName(real.Path("w.zip"));
+        real.zip.SetPasswordReqCount(3);
+        real.zip.OnPasswordError = [&typed](TZipMaster &, QString &password, const QString &, unsigned &) {
+            password = typed.isEmpty() ? QString() : typed.takeFirst();
+        };
+        ZipProbe probe(real.zip);
+        QDir().mkpath(real.Path("out"));
+        real.zip.SetExtrBaseDir(real.Path("out"));
+        QVERIFY2(real.zip.ExtractFiles() == extracted, qPrintable(probe.texts.join(" | ")));
+        if (extracted)
+            QCOMPARE(ReadTestFile(real.Path("out/w.gdb")), data);
+        else
+            QVERIFY2(probe.texts.contains(told), qPrintable(probe.texts.join(" | ")));
     }
 
     // The folder to extract into must be there; another one is never taken.

@@ -1,0 +1,94 @@
+#include "archiver/ArchiveSavepoint.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QRandomGenerator>
+
+#include <cerrno>
+#include <cstdio>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
+namespace vek {
+namespace {
+
+QByteArray Native(const QString &path)
+{
+    return QFile::encodeName(path);
+}
+
+// A name beside archive of the kind the engine gives the archives it writes.
+QString WriterName(const QString &archive)
+{
+    static const char letters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+    QString name = archive + QStringLiteral(".kz-");
+    for (int i = 0; i < 6; ++i)
+        name += QLatin1Char(letters[QRandomGenerator::global()->bounded(int(sizeof letters - 1))]);
+    return name;
+}
+
+bool SyncFolderOf(const QString &path)
+{
+    const int folder = ::open(Native(QFileInfo(path).absolutePath()).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    const bool synced = folder >= 0 && ::fsync(folder) == 0;
+    if (folder >= 0)
+        ::close(folder);
+    return synced;
+}
+
+} // namespace
+
+ArchiveSavepoint::ArchiveSavepoint(const QString &archive) : archive_(archive), existed_(QFileInfo::exists(archive))
+{
+    if (!existed_)
+        return;
+    for (int attempt = 0; attempt < 100 && kept_.isEmpty(); ++attempt) {
+        const QString name = WriterName(archive);
+        if (::link(Native(archive).constData(), Native(name).constData()) == 0
+            || (errno != EEXIST && QFile::copy(archive, name)))
+            kept_ = name;
+        else if (errno != EEXIST)
+            break;
+    }
+    if (kept_.isEmpty())
+        return;
+    lock_ = ::open(Native(kept_).constData(), O_RDONLY | O_CLOEXEC);
+    if (lock_ >= 0)
+        ::flock(lock_, LOCK_EX);
+}
+
+ArchiveSavepoint::~ArchiveSavepoint()
+{
+    if (!kept_.isEmpty())
+        ::unlink(Native(kept_).constData());
+    if (lock_ >= 0)
+        ::close(lock_);
+}
+
+bool ArchiveSavepoint::StartAnew()
+{
+    const QString empty = WriterName(archive_);
+    const int fd = ::open(Native(empty).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (fd < 0)
+        return false;
+    ::close(fd);
+    // Renamed into place: the file kept shares its data with the archive until then.
+    if (std::rename(Native(empty).constData(), Native(archive_).constData()) != 0) {
+        ::unlink(Native(empty).constData());
+        return false;
+    }
+    return SyncFolderOf(archive_);
+}
+
+bool ArchiveSavepoint::Restore()
+{
+    if (!existed_)
+        return (::unlink(Native(archive_).constData()) == 0 || errno == ENOENT) && SyncFolderOf(archive_);
+    if (kept_.isEmpty() || std::rename(Native(kept_).constData(), Native(archive_).constData()) != 0)
+        return false;
+    kept_.clear();
+    return SyncFolderOf(archive_);
+}
+
+} // namespace vek
