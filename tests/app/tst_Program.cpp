@@ -2,6 +2,7 @@
 #include "app/MainWindow.h"
 #include "app/WorkItemList.h"
 #include "components/SpeedButton.h"
+#include "core/MoneyFormat.h"
 #include "core/ProgramState.h"
 #include "core/ScreenEntryPoints.h"
 #include "export/ExcelRun.h"
@@ -84,11 +85,18 @@ private slots:
         const WorkbookReader book(QDir(db.home().filePath("Work")).filePath("이름없음 원가계산서.xlsx"));
         const QString sheet = QStringLiteral("원가계산서");
         QCOMPARE(book.value(sheet, "B3"), QJsonValue("공사명: 강남 오피스텔 신축공사"));
-        const QList<Currency> amounts = CostStatementAmounts(totals.material, totals.labour, totals.expense);
+        // The export computes the statement first: the typed amount stands, and the rows
+        // that sum it take it in.
+        const QList<Currency> untyped = CostStatementAmounts(totals.material, totals.labour, totals.expense);
+        bool summed = false;
         for (int k = 1; k <= 29; ++k) {
-            const double shown = k == 8 ? 123456 : double(amounts[k - 1].trunc());
-            QCOMPARE(book.value(sheet, "F" + QString::number(k + 4)), QJsonValue(shown));
+            const double shown = double(ParseAmount(page.Cells(CostSheet::AmountCol, k)).trunc());
+            const QJsonValue written = book.value(sheet, "F" + QString::number(k + 4));
+            QCOMPARE(written, QJsonValue(shown));
+            summed |= k > 8 && written == QJsonValue(double(untyped[k - 1].trunc()) + 123456);
         }
+        QCOMPARE(book.value(sheet, "F12"), QJsonValue(123456));
+        QVERIFY(summed);
         QCOMPARE(book.value(sheet, "F5"), QJsonValue(1000000));
         QCOMPARE(book.value(sheet, "D5"), QJsonValue(page.Cells(CostSheet::NameCol, 1)));
         // Nothing was saved: the stored row 8 keeps its amount.
