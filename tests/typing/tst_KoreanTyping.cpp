@@ -198,8 +198,8 @@ void AddDelayRows()
         QTest::addRow("%d ms", delay) << delay;
 }
 
-// The texts of the rows of NDTAIL that where picks, in ODRF order: name, standard, unit,
-// quantity and remark of each, joined by '|'.
+// The texts of the NDTAIL rows that the condition where picks, in ODRF order: name,
+// standard, unit, quantity and remark of each, joined by '|'.
 QStringList StoredTexts(TempDatabase &db, const QString &where)
 {
     QSqlQuery query = db.module().SQLConect.select(
