@@ -469,27 +469,54 @@ private slots:
         QCOMPARE(answers.texts(), QStringList());
     }
 
-    // The cost statement's remarks, one word a row, Enter after each.
-    void theRhythmOfTheCostStatement_data() { AddDelayRows(); }
+    // The cost statement from row 3, over old texts: remarks one a row, Enter after each; a
+    // basis, Tab, a remark. Enter moves down a row.
+    void theRhythmOfTheCostStatement_data()
+    {
+        QTest::addColumn<int>("delay");
+        QTest::addColumn<int>("col"); // where the typing starts
+        QTest::addColumn<QString>("typing");
+        // The cells from col to the remark column, row by row from row 3, as typed.
+        QTest::addColumn<QStringList>("cells");
+        for (int delay : Delays) {
+            QTest::addRow("remarks down four rows, %d ms", delay)
+                << delay << int(CostSheet::RemarkCol)
+                << "인력+진동기<Return>합판 3회<Return>가나(다)<Return>철근콘크리트<Return>"
+                << QStringList{"인력+진동기", "합판 3회", "가나(다)", "철근콘크리트"};
+            QTest::addRow("a basis, Tab, a remark, %d ms", delay)
+                << delay << int(CostSheet::BasisCol) << "합판 3회<Tab>인력+진동기<Return>"
+                << QStringList{"합판 3회", "인력+진동기"};
+        }
+    }
     void theRhythmOfTheCostStatement()
     {
         QFETCH(int, delay);
+        QFETCH(int, col);
+        QFETCH(QString, typing);
+        QFETCH(QStringList, cells);
         TempDatabase db;
         MessageAnswerer answers;
         TCostSheetPage page;
         page.LoadCostSheet();
+        constexpr int firstRow = 3;
+        const int width = CostSheet::RemarkCol - col + 1;
+        const int rows = int(cells.size()) / width;
+        for (int row = firstRow; row < firstRow + rows; ++row)
+            for (int c = col; c <= CostSheet::RemarkCol; ++c)
+                page.SetCells(c, row, QStringLiteral(" 예전"));
         page.setGeometry(60, 60, 900, 700);
         showScreen(&page, page.dGrid);
-        page.dGrid->setCurrentCell(3, CostSheet::RemarkCol);
+        page.dGrid->setCurrentCell(firstRow, col);
 
-        typeInRuns("인력+진동기<Return>합판 3회<Return>가나(다)<Return>철근콘크리트<Return>", delay);
+        typeInRuns(typing, delay);
         if (QTest::currentTestFailed())
             return;
-        QTRY_COMPARE_WITH_TIMEOUT(page.dGrid->currentRow(), 7, Patience);
-        QStringList remarks;
-        for (int row = 3; row < 7; ++row)
-            remarks.append(page.Cells(CostSheet::RemarkCol, row).trimmed());
-        QCOMPARE(remarks, (QStringList{"인력+진동기", "합판 3회", "가나(다)", "철근콘크리트"}));
+        QTRY_COMPARE_WITH_TIMEOUT(page.dGrid->currentRow(), firstRow + rows, Patience);
+        QStringList typed;
+        for (int row = firstRow; row < firstRow + rows; ++row)
+            for (int c = col; c <= CostSheet::RemarkCol; ++c)
+                typed.append(page.Cells(c, row).trimmed());
+        QCOMPARE(typed, cells);
         QCOMPARE(answers.texts(), QStringList());
     }
 
