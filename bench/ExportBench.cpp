@@ -151,13 +151,11 @@ bool Quiet()
 ExportBench::ExportBench(int &argc, char **argv) : quiet_(Quiet()), app_(argc, argv)
 {
     SetMessagePresenter(&silent);
-    SetPrinterQuestion([] { return true; });
     QDir().mkpath(workFolder());
 }
 
 ExportBench::~ExportBench()
 {
-    SetPrinterQuestion({});
     SetMessagePresenter(nullptr);
 }
 

@@ -181,8 +181,10 @@ void BreakdownOverviewWorkbook::InsertTotalRow(const Key &key, const RollupSums 
     RunTempSql(true, TotalRowInsert, values);
 }
 
-void BreakdownOverviewWorkbook::WriteBlockSheet()
+void BreakdownOverviewWorkbook::WriteBlockSheet(ExcelRun &run)
 {
+    // Printed as the breakdown sheet is: landscape, one page wide.
+    run.SetUpPage(2);
     app_.WorkBooks(1).WorkSheets(2).setName(BlockSheetName);
     app_.WorkBooks(1).WorkSheets(2).Select();
     app_.Columns().Font().setName(QStringLiteral("굴림"));
@@ -198,7 +200,6 @@ void BreakdownOverviewWorkbook::WriteBlockSheet()
         k = WriteBreakdownBlock(k, item.remark, item.name, item.unit, item.standard);
         ++k;
     }
-    app_.WorkBooks(1).WorkSheets(1).Select();
 }
 
 int BreakdownOverviewWorkbook::WriteBreakdownBlock(int k, const QString &remark, const QString &name,
@@ -235,7 +236,7 @@ QString ExportBreakdownOverview(Dataset &qDList, Dataset &Tdtail, const QString 
             workbook.WriteItemSheet(run, projectName);
             workbook.RebuildScratch();
             workbook.AddTotalRows();
-            workbook.WriteBlockSheet();
+            workbook.WriteBlockSheet(run);
         },
         documentName);
 }

@@ -47,8 +47,9 @@ public:
     // The current rate row of Tdtail, of slot n, priced from the rows of its breakdown
     // (the current item's key) that carry its rates: quantity 1 and the three unit prices.
     void RecalcRateRow(int n);
-    // Sheet 2: named, selected and formatted, then one block per item of qDList.
-    void WriteBlockSheet();
+    // Sheet 2: set up for printing as sheet 1 is, named, selected and formatted, then one
+    // block per item of qDList.
+    void WriteBlockSheet(ExcelRun &run);
     // The block of the breakdown Tdtail is filtered to, under row k: its title in row
     // k + 1, its header in k + 2, its R rows (total row included) from k + 3 and a grid
     // down to the empty row k + R + 3. Returns k + R + 3 (k when the breakdown has no rows).

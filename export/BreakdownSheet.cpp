@@ -2,7 +2,6 @@
 
 #include "core/Dataset.h"
 #include "core/Environment.h"
-#include "core/MoneyFormat.h"
 #include "core/TextUtils.h"
 #include "export/CellRules.h"
 #include "export/ExcelRun.h"
@@ -29,18 +28,18 @@ void PutTenthsAmount(ExcelRange cell, double value)
         PutAmount(cell, Tenths(value).toDouble());
 }
 
-// An amount sent with its apostrophe: the text with one decimal, blanks kept.
-void PutTenthsText(ExcelRange cell, double value)
+// An amount with one decimal, as the number its text shows.
+void PutTenthsNumber(ExcelRange cell, double value)
 {
     if (value != 0)
-        PutText(cell, FormatCurrNumberPad(3, 16, Tenths(value)));
+        PutTenths(cell, Tenths(value));
 }
 
 void PutMaterialText(ExcelRange cell, const QString &text)
 {
     const QString bare = RemoveBlanks(text);
     if (bare != QLatin1String("0.0"))
-        PutText(cell, text);
+        PutShownNumber(cell, text);
     cell.setHorizontalAlignment(bare == QStringLiteral("지급") ? xlCenter : xlRight);
 }
 
@@ -85,7 +84,7 @@ void WriteBreakdownRow(ExcelApplication &app, int row, const RowValues &values, 
     PutMaterialText(cell(MaterialAmount), values[MaterialAmountText].toString());
     PutTenthsAmount(cell(LabourPrice), values[LabourPriceField].toDouble());
     PutTenthsAmount(cell(ExpensePrice), values[ExpensePriceField].toDouble());
-    const auto amount = style == BreakdownRowStyle::BlockTotal ? PutTenthsAmount : PutTenthsText;
+    const auto amount = style == BreakdownRowStyle::BlockTotal ? PutTenthsAmount : PutTenthsNumber;
     for (const auto &[column, field] : {std::pair{LabourAmount, LabourAmountField}, {ExpenseAmount, ExpenseAmountField},
                                         {TotalAmount, TotalField}}) {
         amount(cell(column), values[field].toDouble());

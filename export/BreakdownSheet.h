@@ -41,10 +41,10 @@ enum class BreakdownRowStyle { Sheet, Block, BlockTotal };
 // ListRow::Fields():
 // B name; C the standard; D the unit; E the quantity (on the sheet only when not 0);
 // F, H, J the unit prices cut to one decimal, in whole units, when not 0; G the material
-// amount text as it shows, unless it reads "0.0", centred when it is the supplied mark and
-// right-aligned otherwise; I, K, L the labour, expense and row amounts cut to one decimal,
-// as texts with one decimal (on a block's total row: numbers in whole units), when not 0,
-// right-aligned; M the remark, on the sheet trimmed and without its hyphens, in a block
+// amount text as it shows (the number it reads as, with its decimals), unless it reads
+// "0.0", centred when it is the supplied mark and right-aligned otherwise; I, K, L the
+// labour, expense and row amounts cut to one decimal, as numbers shown with one decimal (on
+// a block's total row: in whole units), when not 0, right-aligned; M the remark, on the sheet trimmed and without its hyphens, in a block
 // without its padding.
 void WriteBreakdownRow(ExcelApplication &app, int row, const RowValues &values, BreakdownRowStyle style);
 

@@ -12,6 +12,12 @@ namespace {
 
 const QString WholeUnits = QStringLiteral("#,##0");
 
+// Thousands grouped, with that many decimals.
+QString GroupedFormat(qsizetype decimals)
+{
+    return decimals > 0 ? WholeUnits + u'.' + QString(decimals, u'0') : WholeUnits;
+}
+
 void PutWholeUnits(ExcelRange cell, double units)
 {
     cell.setValue(units);
@@ -34,9 +40,27 @@ double AmountNumber(Currency value)
     return ParseAmount(FormatCurrNumberPad(1, 16, value)).toDouble();
 }
 
-void PutMoneyText(ExcelRange cell, const QString &text)
+void PutShownNumber(ExcelRange cell, const QString &text)
 {
-    PutWholeUnits(cell, ParseAmount(text).toDouble());
+    const QString shown = text.trimmed();
+    if (shown.isEmpty())
+        return;
+    Currency value;
+    try {
+        value = ParseAmount(shown);
+    } catch (const NumberError &) {
+        cell.setValue(text);
+        return;
+    }
+    const qsizetype point = shown.indexOf(u'.');
+    cell.setValue(value.toDouble());
+    cell.setNumberFormat(GroupedFormat(point < 0 ? 0 : shown.size() - point - 1));
+}
+
+void PutTenths(ExcelRange cell, Currency value)
+{
+    cell.setValue(value.toDouble());
+    cell.setNumberFormat(GroupedFormat(1));
 }
 
 void PutAmount(ExcelRange cell, double value)

@@ -18,8 +18,12 @@ void PutAmount(ExcelRange cell, double value);
 // The whole units that the amount text of value (FormatCurrNumberPad mode 1, width 16)
 // shows, as ParseAmount reads them back.
 double AmountNumber(Currency value);
-// A money text such as "    1,234,567": the number it shows, formatted "#,##0".
-void PutMoneyText(ExcelRange cell, const QString &text);
+// A number text as a list shows it ("    1,234,567", "      1,234.5"): the number it reads
+// as, thousands grouped and with as many decimals as the text has. A text that reads as no
+// number stays a text; a blank one leaves the cell empty.
+void PutShownNumber(ExcelRange cell, const QString &text);
+// An amount cut to one decimal: that number, formatted "#,##0.0".
+void PutTenths(ExcelRange cell, Currency value);
 // A quantity: nothing when it is 0, else the number its plain text (15 significant
 // digits) shows, in the General format.
 void PutQuantity(ExcelRange cell, double quantity);

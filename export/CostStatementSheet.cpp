@@ -2,7 +2,6 @@
 
 #include "core/Currency.h"
 #include "core/DataModule.h"
-#include "core/MoneyFormat.h"
 #include "core/SqlRoutines.h"
 #include "core/TextUtils.h"
 #include "export/CellRules.h"
@@ -36,18 +35,6 @@ void BlackLine(ExcelBorders border)
 {
     border.setWeight(xlHairline);
     border.setColor(Black);
-}
-
-// The amount as the grid shows it: the number of its text; a text that is no amount stays text.
-void PutShownAmount(ExcelRange cell, const QString &text)
-{
-    if (text.trimmed().isEmpty())
-        return;
-    try {
-        PutMoneyText(cell, text);
-    } catch (const NumberError &) {
-        PutText(cell, text);
-    }
 }
 
 void WriteTitle(ExcelApplication &app, ExcelWorksheet sheet, const QString &projectName)
@@ -134,7 +121,7 @@ void WriteAmounts(ExcelApplication &app, const CostStatementRows &rows)
         app.Cells(row, F).setHorizontalAlignment(xlRight);
         app.Cells(row, G).setHorizontalAlignment(xlLeft);
         app.Cells(row, H).setHorizontalAlignment(xlLeft);
-        PutShownAmount(app.Cells(row, F), line.amount);
+        PutShownNumber(app.Cells(row, F), line.amount);
         PutText(app.Cells(row, G), QStringLiteral("  ") + TrimLeftText(line.basis));
         PutText(app.Cells(row, H), QStringLiteral("  ") + line.remark);
     }
@@ -152,13 +139,12 @@ QString ExportCostStatementSheet(const CostStatementRows &rows, const QString &p
         [&](ExcelRun &run) {
             ExcelApplication &app = run.app();
             const ExcelWorksheet sheet = app.WorkBooks(1).WorkSheets(SheetName);
-            if (run.hasPrinter()) {
-                sheet.PageSetup().setPaperSize(xlPaperA4);
-                sheet.PageSetup().setOrientation(xlLandscape);
-                sheet.PageSetup().setTopMargin(35);
-                sheet.PageSetup().setLeftMargin(65);
-                sheet.PageSetup().setBottomMargin(20);
-            }
+            sheet.PageSetup().setPaperSize(xlPaperA4);
+            sheet.PageSetup().setOrientation(xlLandscape);
+            sheet.PageSetup().setTopMargin(35);
+            sheet.PageSetup().setLeftMargin(65);
+            sheet.PageSetup().setBottomMargin(20);
+            FitOnePageWide(sheet.PageSetup());
             app.Columns().Borders().setColor(White);
             app.Columns().Font().setName(FontName);
             app.Columns().Font().setSize(9);

@@ -12,8 +12,15 @@
 #include <QDesktopServices>
 #include <QDir>
 #include <QFileInfo>
-#include <QTemporaryFile>
+#include <QMimeDatabase>
+#include <QProcess>
+#include <QStorageInfo>
 #include <QUrl>
+#include <QUuid>
+
+#include <cerrno>
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace vek {
 namespace {
@@ -25,17 +32,17 @@ const QString SavedMessage = QStringLiteral("엑셀파일로 저장했습니다.
 const QColor Navy(0, 0, 128);
 constexpr double TopMarginPoints = 60;
 constexpr double BottomMarginPoints = 47;
+constexpr int DesktopQueryMs = 5000;
+
+// A work folder that cannot take the workbook: the message that says which and why.
+struct WorkFolderError {
+    QString message;
+};
 
 ExcelApplicationFactory &Factory()
 {
     static ExcelApplicationFactory factory;
     return factory;
-}
-
-PrinterQuestion &Question()
-{
-    static PrinterQuestion question;
-    return question;
 }
 
 std::unique_ptr<ExcelApplication> NewApplication()
@@ -55,19 +62,41 @@ QString SaveFailureText(const SpreadsheetError &error, const QString &folder)
     return QStringLiteral("%1\n%2").arg(QDir::toNativeSeparators(folder), SystemErrorText(error.systemError()));
 }
 
-bool AskPrinter()
+// Why a folder cannot be made or written, from the error number of the call that failed:
+// mkdir finds a file where the folder goes, or the system's reason in the user's words.
+QString WhyFolderFails(int error)
 {
-    return Question() ? Question()() : HasDefaultPrinter();
+    if (error == EEXIST)
+        return QStringLiteral("같은 이름의 파일이 있어 폴더를 만들 수 없습니다");
+    return SystemErrorText(error);
 }
 
-// The work folder, where the workbook will be saved: made when missing, and tried with
-// a file, so that a run never fills a workbook it cannot keep.
+// The message of a work folder that cannot take the workbook: the folder, and why.
+QString WorkFolderMessage(const QString &folder, int error)
+{
+    return QStringLiteral("엑셀파일을 저장할 작업 폴더를 쓸 수 없습니다.\n%1\n%2")
+        .arg(QDir::toNativeSeparators(folder), WhyFolderFails(error));
+}
+
+// The work folder, where the workbook will be saved: made when missing, tried with a file
+// and looked at for free space, so that a run never fills a workbook it cannot keep.
+// Throws WorkFolderError.
 QString WritableWorkFolder()
 {
     const QString folder = GetWorkFolder(QStringLiteral("VekFree.ini"));
-    QTemporaryFile probe(QDir(folder).filePath(QStringLiteral(".~probe-XXXXXX")));
-    if (!QDir().mkpath(folder) || !probe.open())
-        throw FolderError(QStringLiteral("cannot write in the work folder %1").arg(folder).toStdString());
+    // A mkpath that fails without an error of its own found a file where the folder goes.
+    errno = 0;
+    if (!QDir().mkpath(folder))
+        throw WorkFolderError{WorkFolderMessage(folder, errno != 0 ? errno : EEXIST)};
+    const QByteArray probe = QFile::encodeName(
+        QDir(folder).filePath(QStringLiteral(".~probe-") + QUuid::createUuid().toString(QUuid::Id128)));
+    const int file = ::open(probe.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    if (file < 0)
+        throw WorkFolderError{WorkFolderMessage(folder, errno)};
+    ::close(file);
+    ::unlink(probe.constData());
+    if (QStorageInfo(folder).bytesAvailable() == 0)
+        throw WorkFolderError{WorkFolderMessage(folder, ENOSPC)};
     return folder;
 }
 
@@ -113,10 +142,24 @@ bool QuietRun()
     return qEnvironmentVariable("VEK_NO_OPEN") == QLatin1String("1");
 }
 
-// Opens the file with the desktop's spreadsheet program; false when nothing opened it.
+// Whether the desktop has a program for the file's type, as xdg-mime names it. The launcher
+// starts also when it has none and reports success all the same. Without an answer (no
+// xdg-mime) opening the file has to tell.
+bool DesktopHasProgramFor(const QString &path)
+{
+    const QString type = QMimeDatabase().mimeTypeForFile(path, QMimeDatabase::MatchExtension).name();
+    QProcess query;
+    query.start(QStringLiteral("xdg-mime"), {QStringLiteral("query"), QStringLiteral("default"), type});
+    if (!query.waitForFinished(DesktopQueryMs) || query.exitStatus() != QProcess::NormalExit || query.exitCode() != 0)
+        return true;
+    return !query.readAllStandardOutput().trimmed().isEmpty();
+}
+
+// Opens the file with the desktop's spreadsheet program; false when there is none or
+// nothing opened it.
 bool OpenWorkbook(const QString &path)
 {
-    return QDesktopServices::openUrl(QUrl::fromLocalFile(path));
+    return DesktopHasProgramFor(path) && QDesktopServices::openUrl(QUrl::fromLocalFile(path));
 }
 
 } // namespace
@@ -126,12 +169,13 @@ ExcelApplicationFactory SetExcelApplicationFactory(ExcelApplicationFactory facto
     return std::exchange(Factory(), std::move(factory));
 }
 
-PrinterQuestion SetPrinterQuestion(PrinterQuestion question)
+void FitOnePageWide(ExcelPageSetup setup)
 {
-    return std::exchange(Question(), std::move(question));
+    setup.setFitToPagesWide(1);
+    setup.setFitToPagesTall(0);
 }
 
-ExcelRun::ExcelRun(std::unique_ptr<ExcelApplication> app, bool printer) : app_(std::move(app)), printer_(printer) {}
+ExcelRun::ExcelRun(std::unique_ptr<ExcelApplication> app) : app_(std::move(app)) {}
 
 QString ExcelRun::Execute(Dataset &list, const Start &start, const Body &body, const QString &documentName)
 {
@@ -154,27 +198,37 @@ QString ExcelRun::Run(Dataset *list, const Start &start, const Body &body, const
         app->WorkBooks().add();
         if (start)
             start(*app);
-        folder = WritableWorkFolder();
     } catch (const std::exception &) {
         ShowInfoMsg(CannotStartMessage);
         return QString();
     }
+    try {
+        folder = WritableWorkFolder();
+    } catch (const WorkFolderError &error) {
+        ShowInfoMsg(error.message);
+        return QString();
+    }
 
-    ExcelRun run(std::move(app), AskPrinter());
+    ExcelRun run(std::move(app));
     ShowWaitMessage(Navy, SendingMessage);
     const Bookmark place = list ? list->bookmark() : Bookmark();
     if (list)
         list->disableControls();
     QStringList failures;
-    try {
+    const auto attempt = [&failures](const std::function<void()> &step) {
+        try {
+            step();
+        } catch (const std::exception &error) {
+            failures.append(QString::fromUtf8(error.what()));
+        }
+    };
+    attempt([&] {
         if (list)
             list->first();
         body(run);
-        if (run.severalSheets_)
-            run.app().WorkBooks(1).WorkSheets(1).Select();
-    } catch (const std::exception &error) {
-        failures.append(QString::fromUtf8(error.what()));
-    }
+    });
+    // Sheet 1 is where the saved workbook opens, also after a failure part-way.
+    attempt([&] { run.app().WorkBooks(1).WorkSheets(1).Select(); });
 
     if (list) {
         list->gotoBookmark(place);
@@ -204,17 +258,15 @@ QString ExcelRun::Run(Dataset *list, const Start &start, const Body &body, const
 
 void ExcelRun::SetUpPage(int k)
 {
-    if (!printer_)
-        return;
     app_->WorkBooks(1).WorkSheets(k).PageSetup().setPaperSize(xlPaperA4);
     app_->WorkBooks(1).WorkSheets(k).PageSetup().setOrientation(xlLandscape);
     app_->WorkBooks(1).WorkSheets(k).PageSetup().setTopMargin(TopMarginPoints);
     app_->WorkBooks(1).WorkSheets(k).PageSetup().setBottomMargin(BottomMarginPoints);
+    FitOnePageWide(app_->WorkBooks(1).WorkSheets(k).PageSetup());
 }
 
 void ExcelRun::OpenSheet(int k, const QString &name)
 {
-    severalSheets_ = true;
     if (k >= 3)
         app_->Sheets().Add(app_->ActiveSheet());
     SetUpPage(k);

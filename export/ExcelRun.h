@@ -10,32 +10,36 @@ namespace vek {
 
 class Dataset;
 
-// Where every export gets its spreadsheet application and its answer to "is there a
-// default printer": one place each, so that tests can put their own in. Each setter
-// returns the one it replaces; an empty function puts the program's own back (a new
-// recording workbook; HasDefaultPrinter).
+// Where every export gets its spreadsheet application: one place, so that tests can put
+// their own in. Returns the one it replaces; an empty function puts the program's own back
+// (a new recording workbook).
 using ExcelApplicationFactory = std::function<std::unique_ptr<ExcelApplication>()>;
 ExcelApplicationFactory SetExcelApplicationFactory(ExcelApplicationFactory factory);
-using PrinterQuestion = std::function<bool()>;
-PrinterQuestion SetPrinterQuestion(PrinterQuestion question);
+
+// A printed sheet shrunk to one page across, as many pages down as it takes: a sheet that
+// fits prints at its own size.
+void FitOnePageWide(ExcelPageSetup setup);
 
 // One run of an export, the same for every export. Execute():
 //  1. returns at once when the list the export starts from is empty;
-//  2. starts the application, makes a workbook and runs start, if given (it may name sheet 1),
-//     and checks that the work folder takes a file; when any of it fails it shows
-//     "Excel 프로그램을 실행할 수 없습니다." and returns, having touched nothing else;
-//  3. asks once whether there is a default printer;
+//  2. starts the application, makes a workbook and runs start, if given (it may name sheet 1);
+//     when any of it fails it shows "Excel 프로그램을 실행할 수 없습니다." and returns, having
+//     touched nothing else;
+//  3. checks that the work folder takes a file; when it does not it says which folder and
+//     why (no space, no permission, a file in the way) and returns, having touched nothing
+//     else;
 //  4. shows the wait message;
 //  5. bookmarks the list, disables its controls and goes to its first record;
 // then runs body, which writes the sheets, and at the end, whatever happened in body:
-// makes sheet 1 active again after a run of several sheets, returns the list to its
-// bookmark, enables its controls, saves the workbook once it was made visible (under
-// "<document name> <sheet 1 name>.xlsx" in the work folder, never over another file, the
-// document name without its folder and ".Vek"), closes the wait message and opens the
-// file (under VEK_NO_OPEN=1 it neither opens nor announces it). A failure after the start
-// is reported as "엑셀 전송 중 오류가 발생했습니다." with its own text; it is never taken for
-// success. Returns the saved file's path, or an empty text
-// when nothing was saved.
+// makes sheet 1 the active sheet, returns the list to its bookmark, enables its controls,
+// saves the workbook once it was made visible (under "<document name> <sheet 1 name>.xlsx"
+// in the work folder, never over another file, the document name without its folder and
+// ".Vek"), closes the wait message and opens the file with the desktop's program for it.
+// When the desktop has no program for the file, or opening it fails, it says
+// "엑셀파일로 저장했습니다." and where the file is; under VEK_NO_OPEN=1 it neither opens nor
+// announces it. A failure after the start is reported as "엑셀 전송 중 오류가 발생했습니다."
+// with its own text; it is never taken for success. Returns the saved file's path, or an
+// empty text when nothing was saved.
 class ExcelRun {
 public:
     using Start = std::function<void(ExcelApplication &)>;
@@ -48,9 +52,8 @@ public:
     static QString Execute(const Start &start, const Body &body, const QString &documentName = CurrentFileName);
 
     ExcelApplication &app() const { return *app_; }
-    bool hasPrinter() const { return printer_; }
-    // With a default printer, sheet k gets paper A4, landscape, top margin 60 and bottom
-    // margin 47 points, in that order; without one its page set-up is left alone.
+    // Sheet k gets paper A4, landscape, top margin 60 and bottom margin 47 points, in that
+    // order, and prints one page wide. A written workbook needs no printer for it.
     void SetUpPage(int k);
     // A sheet after the first: from k = 3 on a new sheet is added after the active one;
     // then sheet k gets its page set-up and name and becomes the active sheet. Names of
@@ -60,12 +63,10 @@ public:
     void OpenSheet(int k, const QString &name);
 
 private:
-    ExcelRun(std::unique_ptr<ExcelApplication> app, bool printer);
+    explicit ExcelRun(std::unique_ptr<ExcelApplication> app);
     static QString Run(Dataset *list, const Start &start, const Body &body, const QString &documentName);
 
     std::unique_ptr<ExcelApplication> app_;
-    bool printer_;
-    bool severalSheets_ = false;
 };
 
 } // namespace vek

@@ -19,7 +19,7 @@ void WriteMaterialAmount(ExcelRange cell, const QString &text)
         cell.setHorizontalAlignment(xlCenter);
         return;
     }
-    PutMoneyText(cell, text);
+    PutShownNumber(cell, text);
 }
 
 void WriteLineItemRow(ExcelApplication &app, int row, const RowValues &item)
@@ -52,8 +52,13 @@ const QStringList &ListRow::Fields()
 
 const SheetLayout &LineItemLayout()
 {
+    // Unit prices up to 999,999,999 and amounts up to 9,999,999,999 print whole in 굴림 9
+    // (laid out in the Normal font's digits); the other columns keep their widths, and the
+    // sheet still prints one page wide.
+    constexpr double UnitPrice = 8;
+    constexpr double Amount = 9.25;
     static const SheetLayout layout{
-        {1, 20, 13, 3, 5, 7, 8, 7, 8, 7, 8, 8, 9},
+        {1, 20, 13, 3, 5, UnitPrice, Amount, UnitPrice, Amount, UnitPrice, Amount, Amount, 9},
         {QStringLiteral("명          칭"), QStringLiteral("규       격 "), QStringLiteral("단 위"),
          QStringLiteral("수  량"), QStringLiteral("자재단가"), QStringLiteral("자재금액"), QStringLiteral("노무단가"),
          QStringLiteral("노무금액"), QStringLiteral("경비단가"), QStringLiteral("경비금액"), QStringLiteral("계"),

@@ -15,6 +15,8 @@ constexpr double MaxFontSize = 409;
 constexpr double MaxColumnWidth = 255;
 constexpr double MaxRowHeight = 409;
 constexpr int MaxPaperSize = 255;
+// As many pages as the page set-up dialog takes.
+constexpr int MaxFitPages = 32767;
 
 [[noreturn]] void Refuse(const char *member, const QString &value)
 {
@@ -291,6 +293,22 @@ void ExcelPageSetup::setBottomMargin(double points)
 void ExcelPageSetup::setLeftMargin(double points)
 {
     sheet_->pageSetup().leftMargin = margin("LeftMargin", points);
+}
+
+int ExcelPageSetup::pages(const char *member, int pages)
+{
+    app_->invoke(member);
+    return int(CheckRange(member, pages, 0, MaxFitPages));
+}
+
+void ExcelPageSetup::setFitToPagesWide(int pages)
+{
+    sheet_->pageSetup().fitToPagesWide = this->pages("FitToPagesWide", pages);
+}
+
+void ExcelPageSetup::setFitToPagesTall(int pages)
+{
+    sheet_->pageSetup().fitToPagesTall = this->pages("FitToPagesTall", pages);
 }
 
 ExcelWorksheet::ExcelWorksheet(ExcelApplication &app, RecordedWorkbook &book, RecordedSheet &sheet)

@@ -96,8 +96,13 @@ public:
     void setTopMargin(double points);
     void setBottomMargin(double points);
     void setLeftMargin(double points);
+    // Shrinks the printed sheet to this many pages across or down; 0 (the interface's False):
+    // as many as it takes.
+    void setFitToPagesWide(int pages);
+    void setFitToPagesTall(int pages);
 
 private:
+    int pages(const char *member, int pages);
     double margin(const char *member, double points);
 
     ExcelApplication *app_;

@@ -22,6 +22,10 @@ struct PageSetupValues {
     double topMargin = -1;   // points
     double bottomMargin = -1;
     double leftMargin = -1;
+    // Pages the sheet is shrunk to when printed, across and down; 0: as many as it takes.
+    // Both 0: printed at its own size.
+    int fitToPagesWide = 0;
+    int fitToPagesTall = 0;
 };
 
 // One sheet of a recorded workbook: what the calls made of its cells, columns and rows.

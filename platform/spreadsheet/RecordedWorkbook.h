@@ -11,6 +11,11 @@ namespace vek {
 // The longest name a sheet may have, in characters.
 constexpr int MaxSheetNameLength = 31;
 
+// The Normal style of a new workbook: the Korean spreadsheet program's default font. Column
+// widths count the digits of this font, so it sets how wide a column prints.
+inline const QString NormalFontName = QStringLiteral("굴림");
+constexpr double NormalFontSize = 11;
+
 // A new workbook as the calls leave it: its sheets in order ("Sheet1" to "Sheet3" at
 // first), the active sheet, and the formats its cells share.
 class RecordedWorkbook {

@@ -103,6 +103,16 @@ void Describe(lxw_format *file, const CellFormat &format)
     }
 }
 
+// The library's Normal style (its first format) in the workbook's Normal font, named
+// outright rather than through the theme.
+void SetNormalStyle(lxw_workbook *file)
+{
+    lxw_format *normal = STAILQ_FIRST(file->formats);
+    format_set_font_name(normal, NormalFontName.toUtf8().constData());
+    format_set_font_size(normal, NormalFontSize);
+    normal->font_scheme[0] = '\0';
+}
+
 // One library workbook being written; it is closed (and so written) in every case.
 class FileWriter {
 public:
@@ -112,6 +122,7 @@ public:
     {
         if (!file_)
             throw SpreadsheetError(QStringLiteral("cannot create %1").arg(path));
+        SetNormalStyle(file_);
     }
     ~FileWriter()
     {
@@ -229,6 +240,8 @@ private:
             worksheet_set_portrait(sheet);
         const auto inches = [](double points) { return points < 0 ? -1.0 : points / PointsPerInch; };
         worksheet_set_margins(sheet, inches(page.leftMargin), -1, inches(page.topMargin), inches(page.bottomMargin));
+        if (page.fitToPagesWide > 0 || page.fitToPagesTall > 0)
+            worksheet_fit_to_pages(sheet, uint16_t(page.fitToPagesWide), uint16_t(page.fitToPagesTall));
     }
 
     void writeSheet(const RecordedSheet &source)

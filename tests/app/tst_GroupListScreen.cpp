@@ -834,7 +834,6 @@ private slots:
         QFETCH(QStringList, sheets);
         Estimate e;
         CurrentFileName = UntitledFileName;
-        const PrinterQuestion printer = SetPrinterQuestion([] { return true; });
         e.insert(Row("1. 건축공사", "A", "A", {1}, 1, {{"SUB", 1}}));
         e.insert(Row("가설공사", "B", "B", {1, 1}, 1, Priced(1, 100, 0, 0)));
         e.insert(Row("비계", "S", "N", {1, 1}, 1, Priced(2, 50, 0, 0)));
@@ -846,7 +845,6 @@ private slots:
         screen.LjName->setText(QStringLiteral(" 1. 건축공사"));
 
         screen.ExcelBtn->DoClick();
-        SetPrinterQuestion(printer);
 
         QCOMPARE(e.answers.texts(), QStringList());
         const WorkbookReader book(QDir(e.db.home().filePath("Work")).filePath("이름없음 " + sheets.first() + ".xlsx"));

@@ -503,12 +503,10 @@ private slots:
     {
         node->add("레미콘", "N", 1, {{"INO", 2}, {"PCST11", 1000}, {"PCST12", 2000}, {"CSTTAL", 2000}});
         CurrentFileName = UntitledFileName;
-        const PrinterQuestion previous = SetPrinterQuestion([] { return true; });
         open();
         screen->LsNo->SetCaption("01-02-03");
         screen->LjName->SetCaption(" 철근콘크리트");
         screen->slExcl->DoClick();
-        SetPrinterQuestion(previous);
         const QString path = QDir(db->home().filePath("Work")).filePath("이름없음 01-02-03내역서.xlsx");
         QVERIFY(answers->texts().isEmpty());
         const WorkbookReader book(path);

@@ -31,7 +31,6 @@ private slots:
         CostSheetExport() = {};
         BreakdownSheetExport() = {};
         BreakdownOverviewExport() = {};
-        SetPrinterQuestion({});
         CurrentFileName = UntitledFileName;
     }
 
@@ -43,7 +42,6 @@ private slots:
         db.insertRow({{"ABFS", "A"}, {"TAG", "A"}, {"ACODE", 1}, {"ODRF", 1}, {"NOADD", "가설공사"}});
         db.insertRow({{"ABFS", "A"}, {"TAG", "A"}, {"ACODE", 2}, {"ODRF", 2}, {"NOADD", "토공사"}});
         db.insertRow({{"ABFS", "S"}, {"TAG", "N"}, {"ACODE", 2}, {"ODRF", 1}, {"NAME", "터파기"}});
-        SetPrinterQuestion([] { return false; });
         CurrentFileName = db.home().filePath("문서/강남 오피스텔.Vek");
         ConnectExports();
         Tmainf window;
@@ -69,7 +67,6 @@ private slots:
     {
         TempDatabase db;
         db.insertRow({{"ABFS", "A"}, {"TAG", "A"}, {"ACODE", 1}, {"ODRF", 1}, {"NOADD", "가설공사"}});
-        SetPrinterQuestion([] { return false; });
         ConnectExports();
         Tmainf window;
         window.dGongSa->setText(QStringLiteral("강남 오피스텔 신축공사"));
@@ -115,7 +112,6 @@ private slots:
                       {"ICD1", 1}, {"ICD2", 1}, {"ICD3", 1}});
         db.insertRow({{"ABFS", "X"}, {"TAG", "N"}, {"ODRF", 2}, {"NAME", "합판"}, {"INO", 1.1}, {"PCST11", 9000},
                       {"ICD1", 1}, {"ICD2", 1}, {"ICD3", 1}});
-        SetPrinterQuestion([] { return false; });
         ConnectExports();
         Tmainf window;
         window.dGongSa->setText(QStringLiteral("강남 오피스텔 신축공사"));

@@ -12,12 +12,10 @@ namespace vek {
 ExportTestRun::ExportTestRun()
 {
     CurrentFileName = UntitledFileName;
-    SetPrinterQuestion([this] { return printer; });
 }
 
 ExportTestRun::~ExportTestRun()
 {
-    SetPrinterQuestion({});
     SetExcelApplicationFactory({});
 }
 
@@ -35,20 +33,21 @@ WorkbookReader SavedWorkbook(const QString &path, const MessageAnswerer &answers
     return WorkbookReader(path);
 }
 
-void PrinterRows()
+void VerifyLineItemWidths(const WorkbookReader &book, const QString &sheet)
 {
-    QTest::addColumn<bool>("printer");
-    QTest::newRow("printer") << true;
-    QTest::newRow("no printer") << false;
+    // The widths in characters with the padding the file adds: unit prices 8 and amounts
+    // 9.25 wide, the rest as laid out.
+    const double widths[] = {1.7109375, 20.7109375, 13.7109375, 3.7109375, 5.7109375, 8.7109375, 10,
+                             8.7109375, 10,        8.7109375,  10,        10,        9.7109375};
+    for (int c = 0; c < 13; ++c)
+        QCOMPARE(book.column(sheet, c + 1).value("width").toDouble(), widths[c]);
 }
 
 void VerifyLineItemColumns(const WorkbookReader &book, const QString &sheet)
 {
+    VerifyLineItemWidths(book, sheet);
     const QStringList headers = {"명          칭", "규       격 ", "단 위", "수  량", "자재단가", "자재금액",
                                  "노무단가", "노무금액", "경비단가", "경비금액", "계", "비    고"};
-    const double widths[] = {1, 20, 13, 3, 5, 7, 8, 7, 8, 7, 8, 8, 9};
-    for (int c = 0; c < 13; ++c)
-        QCOMPARE(book.column(sheet, c + 1).value("width").toDouble(), widths[c] + 0.7109375);
     for (int c = 0; c < headers.size(); ++c) {
         const QJsonObject header = book.cell(sheet, QChar(u'B' + c) + QStringLiteral("2"));
         QCOMPARE(header.value("value").toString(), headers[c]);
@@ -59,24 +58,19 @@ void VerifyLineItemColumns(const WorkbookReader &book, const QString &sheet)
     QVERIFY(book.cell(sheet, "N2").value("fill").isNull());
 }
 
-void VerifyPageSetUp(const QJsonObject &sheet, bool printer, double top, double bottom, double left)
+void VerifyPageSetUp(const QJsonObject &sheet, double top, double bottom, double left)
 {
     const QJsonObject page = sheet.value("page").toObject();
     const QJsonObject margins = page.value("margins").toObject();
-    if (printer) {
-        QCOMPARE(page.value("paper_size").toInt(), 9);
-        QCOMPARE(page.value("orientation").toString(), QStringLiteral("landscape"));
-        QCOMPARE(margins.value("top").toDouble(), top / 72);
-        QCOMPARE(margins.value("bottom").toDouble(), bottom / 72);
-        QCOMPARE(margins.value("left").toDouble(), left == 0 ? 0.7 : left / 72);
-    } else {
-        QVERIFY(page.value("paper_size").isNull());
-        QVERIFY(page.value("orientation").isNull());
-        QCOMPARE(margins.value("top").toDouble(), 0.75);
-        QCOMPARE(margins.value("bottom").toDouble(), 0.75);
-        QCOMPARE(margins.value("left").toDouble(), 0.7);
-    }
+    QCOMPARE(page.value("paper_size").toInt(), 9);
+    QCOMPARE(page.value("orientation").toString(), QStringLiteral("landscape"));
+    QCOMPARE(margins.value("top").toDouble(), top / 72);
+    QCOMPARE(margins.value("bottom").toDouble(), bottom / 72);
+    QCOMPARE(margins.value("left").toDouble(), left == 0 ? 0.7 : left / 72);
     QCOMPARE(margins.value("right").toDouble(), 0.7);
+    QCOMPARE(page.value("fit_to_page").toBool(), true);
+    QCOMPARE(page.value("fit_to_width").toInt(), 1);
+    QCOMPARE(page.value("fit_to_height").toInt(), 0);
 }
 
 } // namespace vek

@@ -103,7 +103,6 @@ private slots:
     {
         fiveBreakdowns();
         m().qDList.setRecNo(3);
-        run->printer = true;
         const WorkbookReader book = exported();
         QCOMPARE(book.sheetNames(), (QStringList{Items, Blocks, "Sheet3"}));
         QCOMPARE(book.activeSheet(), Items);
@@ -125,9 +124,9 @@ private slots:
         QCOMPARE(book.value(Items, "B9"), Null);
         QCOMPARE(book.cell(Items, "I28").value("border").toObject().value("bottom").toObject().value("style"),
                  QJsonValue("hair"));
-        VerifyPageSetUp(book.sheet(Items), true, 60, 47);
-        // Sheet 2 gets no page set-up.
-        VerifyPageSetUp(book.sheet(Blocks), false, 0, 0);
+        VerifyPageSetUp(book.sheet(Items), 60, 47);
+        // The blocks print as the breakdown sheet does, not portrait and two pages wide.
+        VerifyPageSetUp(book.sheet(Blocks), 60, 47);
         // The list back on its row.
         QCOMPARE(m().qDList.recNo(), 3);
         QVERIFY(!m().qDList.controlsDisabled());
@@ -154,14 +153,13 @@ private slots:
             QCOMPARE(book.cell(Blocks, "M" + QString::number(header)).value("fill").toString(), QStringLiteral("C0C0C0"));
         }
 
+        // Amounts are numbers that a sum adds up, shown as the texts of the list.
         const QJsonArray footerCase[] = {
-            {"보통인부", "일반공사 직종", "인", 4, Null, Null, 25000, "      100,000.0", Null, Null, "      100,000.0",
-             "A-1"},
-            {"시멘트", "40kg", "포", 1.5, 3333, "     4,999.9", Null, Null, 7, "           10.5", "        5,010.4", Null},
-            {"철근", "D10", "ton", 2, Null, "지   급     ", 800, "        1,600.0", Null, Null, "        1,600.0", Null},
-            {"공구손료", "인력품의 2%", "식", 1, Null, Null, 2100, "        2,100.0", Null, Null, "        2,100.0",
-             Null},
-            {TotalName, Null, Null, 0, Null, "        4,999", Null, 103700, Null, 10, 108709, Null},
+            {"보통인부", "일반공사 직종", "인", 4, Null, Null, 25000, 100000, Null, Null, 100000, "A-1"},
+            {"시멘트", "40kg", "포", 1.5, 3333, 4999.9, Null, Null, 7, 10.5, 5010.4, Null},
+            {"철근", "D10", "ton", 2, Null, "지   급     ", 800, 1600, Null, Null, 1600, Null},
+            {"공구손료", "인력품의 2%", "식", 1, Null, Null, 2100, 2100, Null, Null, 2100, Null},
+            {TotalName, Null, Null, 0, Null, 4999, Null, 103700, Null, 10, 108709, Null},
         };
         for (int i = 0; i < 5; ++i)
             QCOMPARE(RowCells(book, Blocks, 3 + i), footerCase[i]);
@@ -169,7 +167,10 @@ private slots:
         QCOMPARE(book.cell(Blocks, "G7").value("horizontal").toString(), QStringLiteral("right"));
         QCOMPARE(book.cell(Blocks, "L7").value("number_format").toString(), QStringLiteral("#,##0"));
         QCOMPARE(book.cell(Blocks, "I7").value("type").toString(), QStringLiteral("n"));
-        QCOMPARE(book.cell(Blocks, "I6").value("type").toString(), QStringLiteral("s"));
+        for (const char *address : {"G4", "I3", "K4", "L4", "I6"})
+            QCOMPARE(book.cell(Blocks, address).value("number_format").toString(), QStringLiteral("#,##0.0"));
+        QCOMPARE(book.cell(Blocks, "G7").value("number_format").toString(), QStringLiteral("#,##0"));
+        QCOMPARE(book.cell(Blocks, "G5").value("type").toString(), QStringLiteral("s"));
         // The grid takes the header, the rows and one empty row; the next title stands apart.
         const auto bottom = [&](const QString &address) {
             return book.cell(Blocks, address).value("border").toObject().value("bottom").toObject().value("style");
@@ -184,14 +185,15 @@ private slots:
             QCOMPARE(book.value(Blocks, "B" + QString::number(first)), QJsonValue("형틀목공"));
             QCOMPARE(book.value(Blocks, "E" + QString::number(first + 1)), QJsonValue(0));
             QCOMPARE(RowCells(book, Blocks, first + 2),
-                     (QJsonArray{TotalName, Null, Null, 0, Null, "            0", Null, 100, Null, Null, 100, Null}));
+                     (QJsonArray{TotalName, Null, Null, 0, Null, 0, Null, 100, Null, Null, 100, Null}));
             QCOMPARE(book.value(Blocks, "B" + QString::number(first + 3)), Null);
         }
         // Row 150 is an ordinary row; the total row after it takes the total formats.
         QCOMPARE(book.value(Blocks, "B28"), QJsonValue("행 150"));
-        QCOMPARE(book.value(Blocks, "I28"), QJsonValue("           10.0"));
+        QCOMPARE(book.value(Blocks, "I28"), QJsonValue(10));
+        QCOMPARE(book.cell(Blocks, "I28").value("number_format").toString(), QStringLiteral("#,##0.0"));
         QCOMPARE(RowCells(book, Blocks, 29),
-                 (QJsonArray{TotalName, Null, Null, 0, Null, "            0", Null, 30, Null, Null, 30, Null}));
+                 (QJsonArray{TotalName, Null, Null, 0, Null, 0, Null, 30, Null, Null, 30, Null}));
         // 10 % of 25,000 is 2,500; 29 % of 100 is 29.
         QCOMPARE(book.value(Blocks, "H35"), QJsonValue(2500));
         QCOMPARE(book.value(Blocks, "E35"), QJsonValue(1));
@@ -202,9 +204,7 @@ private slots:
         QCOMPARE(book.value(Blocks, "B45"), Null);
 
         QCOMPARE(book.sheet(Blocks).value("default_row_height").toDouble(), 17.0);
-        const double widths[] = {1, 20, 13, 3, 5, 7, 8, 7, 8, 7, 8, 8, 9};
-        for (int c = 0; c < 13; ++c)
-            QCOMPARE(book.column(Blocks, c + 1).value("width").toDouble(), widths[c] + 0.7109375);
+        VerifyLineItemWidths(book, Blocks);
     }
 
     // SDTAIL holds the breakdowns with repriced rate rows and one total row each; NDTAIL

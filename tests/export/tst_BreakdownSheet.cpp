@@ -85,15 +85,12 @@ private slots:
         const WorkbookReader book(ExportBreakdownSheet(m().Tdtail, BreakdownItemOf(list), footer));
         QVERIFY(answers.texts().isEmpty());
 
+        // The amounts with one decimal are numbers that a sum adds up, shown as their texts.
         const QJsonArray expected[] = {
-            {"보통인부", "일반공사 직종", "인", 4, Null, Null, 25000, "      100,000.0", Null, Null,
-             "      100,000.0", "A1"},
-            {"시멘트", "40kg", "포", 1.5, 3333, "     4,999.9", Null, Null, 7, "           10.5",
-             "        5,010.4", Null},
-            {"철근", "D10", "ton", 2, Null, "지   급     ", 800, "        1,600.0", Null, Null, "        1,600.0",
-             Null},
-            {"공구손료", "인력품의 2%", "식", 1, Null, Null, 2100, "        2,100.0", Null, Null,
-             "        2,100.0", Null},
+            {"보통인부", "일반공사 직종", "인", 4, Null, Null, 25000, 100000, Null, Null, 100000, "A1"},
+            {"시멘트", "40kg", "포", 1.5, 3333, 4999.9, Null, Null, 7, 10.5, 5010.4, Null},
+            {"철근", "D10", "ton", 2, Null, "지   급     ", 800, 1600, Null, Null, 1600, Null},
+            {"공구손료", "인력품의 2%", "식", 1, Null, Null, 2100, 2100, Null, Null, 2100, Null},
             {"      계", Null, Null, Null, Null, 4999, Null, 103700, Null, 10, 108710, Null},
         };
         for (int i = 0; i < 5; ++i) {
@@ -116,6 +113,8 @@ private slots:
         for (const char *address : {"G3", "G4", "I3", "K4", "L6"})
             QCOMPARE(book.cell(Sheet, address).value("horizontal").toString(), QStringLiteral("right"));
         QCOMPARE(book.cell(Sheet, "F4").value("number_format").toString(), QStringLiteral("#,##0"));
+        for (const char *address : {"G4", "I3", "K4", "L3", "L4", "I5", "L6"})
+            QCOMPARE(book.cell(Sheet, address).value("number_format").toString(), QStringLiteral("#,##0.0"));
         QCOMPARE(book.cell(Sheet, "L7").value("number_format").toString(), QStringLiteral("#,##0"));
 
         // The page's rows: back on the row it was on, controls enabled, nothing stored.
@@ -207,13 +206,11 @@ private slots:
         QVERIFY(book.value(Sheet, "B1").toString().startsWith("대가명: " + text + ' '));
     }
 
-    void pageSetUpOnlyWithAPrinter_data() { PrinterRows(); }
-    void pageSetUpOnlyWithAPrinter()
+    // The page set-up needs no printer: a written workbook takes it in any case.
+    void pageSetUp()
     {
-        QFETCH(bool, printer);
-        run->printer = printer;
         plainBreakdown(5);
-        VerifyPageSetUp(exported().sheet(Sheet), printer, 60, 47);
+        VerifyPageSetUp(exported().sheet(Sheet), 60, 47);
     }
 
     void emptyBreakdownWritesNothing()

@@ -39,7 +39,20 @@ private slots:
             << Put([](ExcelRange c) { PutAmount(c, 12345678901.0); }) << QJsonValue(12345678901.0) << whole;
         QTest::newRow("a hundred million million")
             << Put([](ExcelRange c) { PutAmount(c, -123456789012345.0); }) << QJsonValue(-123456789012345.0) << whole;
-        QTest::newRow("money text") << Put([](ExcelRange c) { PutMoneyText(c, "    1,234,567"); }) << QJsonValue(1234567) << whole;
+        const QString tenths = QStringLiteral("#,##0.0");
+        QTest::newRow("money text") << Put([](ExcelRange c) { PutShownNumber(c, "    1,234,567"); }) << QJsonValue(1234567) << whole;
+        QTest::newRow("amount text with one decimal")
+            << Put([](ExcelRange c) { PutShownNumber(c, "      100,000.0"); }) << QJsonValue(100000) << tenths;
+        QTest::newRow("negative amount text")
+            << Put([](ExcelRange c) { PutShownNumber(c, "     -1,234.5"); }) << QJsonValue(-1234.5) << tenths;
+        QTest::newRow("supplied mark stays a text")
+            << Put([](ExcelRange c) { PutShownNumber(c, "지   급     "); }) << QJsonValue("지   급     ") << general;
+        QTest::newRow("blank amount text") << Put([](ExcelRange c) { PutShownNumber(c, "     "); }) << empty << QString();
+        QTest::newRow("formula-like amount text")
+            << Put([](ExcelRange c) { PutShownNumber(c, "=1+2"); }) << QJsonValue("=1+2") << general;
+        QTest::newRow("tenths") << Put([](ExcelRange c) { PutTenths(c, Currency::fromRaw(123456789012000)); })
+                                << QJsonValue(12345678901.2) << tenths;
+        QTest::newRow("tenths of 0 show 0.0") << Put([](ExcelRange c) { PutTenths(c, Currency()); }) << QJsonValue(0) << tenths;
         QTest::newRow("quantity 0.1") << Put([](ExcelRange c) { PutQuantity(c, 0.1); }) << QJsonValue(0.1) << general;
         QTest::newRow("quantity of 15 digits")
             << Put([](ExcelRange c) { PutQuantity(c, 1.0 / 3); }) << QJsonValue(0.333333333333333) << general;

@@ -175,12 +175,10 @@ private slots:
         QCOMPARE(Side(book, "D33", "bottom"), Hair());
     }
 
-    void pageSetUpOnlyWithAPrinter_data() { PrinterRows(); }
-    void pageSetUpOnlyWithAPrinter()
+    // The page set-up needs no printer: a written workbook takes it in any case.
+    void pageSetUp()
     {
-        QFETCH(bool, printer);
-        run->printer = printer;
-        VerifyPageSetUp(exported(Rows()).sheet(Sheet), printer, 35, 20, 65);
+        VerifyPageSetUp(exported(Rows()).sheet(Sheet), 35, 20, 65);
     }
 
     // Without a work item nothing is written; a failed start shows the message alone.

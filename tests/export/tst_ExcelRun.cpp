@@ -10,11 +10,16 @@
 #include "tests/support/TestRegistry.h"
 #include "tests/support/WorkbookReader.h"
 
+#include <QDesktopServices>
 #include <QDir>
+#include <QFile>
 #include <QScopeGuard>
 #include <QLabel>
+#include <QTemporaryDir>
 #include <QTest>
+#include <QUrl>
 
+#include <cerrno>
 #include <memory>
 
 using namespace vek;
@@ -35,6 +40,48 @@ void WriteRows(ExcelRun &run, Dataset &list)
     for (int row = 3; !list.eof(); ++row, list.next())
         run.app().Cells(row, 2).setValue(list.asString("NAME"));
 }
+
+// Stands for the desktop's launcher: takes every file it is asked to open, as a launcher
+// that starts reports success.
+class Launcher : public QObject {
+    Q_OBJECT
+public:
+    QList<QUrl> opened;
+public slots:
+    void open(const QUrl &url) { opened.append(url); }
+};
+
+// Runs without VEK_NO_OPEN, with an xdg-mime of the test's that names entry (none when
+// empty) as the desktop's program for every type, and the launcher above; all is put back
+// when it goes.
+class DesktopWithProgram {
+public:
+    explicit DesktopWithProgram(const QString &entry)
+        : quiet_(qgetenv("VEK_NO_OPEN")), path_(qgetenv("PATH"))
+    {
+        const QString script = bin_.filePath("xdg-mime");
+        QFile file(script);
+        if (!file.open(QIODevice::WriteOnly) || file.write(("#!/bin/sh\necho '" + entry + "'\n").toUtf8()) < 0)
+            throw std::runtime_error("cannot write the test's xdg-mime");
+        file.close();
+        file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+        qunsetenv("VEK_NO_OPEN");
+        qputenv("PATH", QFile::encodeName(bin_.path()) + ':' + path_);
+        QDesktopServices::setUrlHandler("file", &launcher, "open");
+    }
+    ~DesktopWithProgram()
+    {
+        QDesktopServices::unsetUrlHandler("file");
+        qputenv("PATH", path_);
+        qputenv("VEK_NO_OPEN", quiet_);
+    }
+    Launcher launcher;
+
+private:
+    QByteArray quiet_;
+    QByteArray path_;
+    QTemporaryDir bin_;
+};
 
 } // namespace
 
@@ -59,12 +106,10 @@ private slots:
         list().setCommandText("select * from NDTAIL where ABFS='S' Order by ODRF");
         list().open();
         list().setRecNo(1);
-        SetPrinterQuestion([] { return false; });
     }
     void cleanup()
     {
         SetExcelApplicationFactory({});
-        SetPrinterQuestion({});
         db.reset();
     }
 
@@ -99,36 +144,71 @@ private slots:
     {
         QFETCH(ExcelApplicationFactory, factory);
         SetExcelApplicationFactory(factory);
-        bool asked = false;
-        SetPrinterQuestion([&] { return asked = true; });
         MessageAnswerer answers;
         ExcelRun::Execute(list(), [this](ExcelApplication &app) { start(app); }, [](ExcelRun &) { QFAIL("the body ran"); });
         QCOMPARE(answers.texts(), QStringList{CannotStart});
-        QVERIFY(!asked);
         QCOMPARE(list().recNo(), 1);
         QVERIFY(!list().controlsDisabled());
         QVERIFY(SprSfm.isNull());
         QCOMPARE(savedFiles(), QStringList());
     }
 
-    // The printer is asked before the wait message shows; while the body runs the wait
-    // message is up, the list on its first record with its controls disabled; afterwards
-    // all of that is undone and the saved file announced: the offscreen desktop opens no
-    // file, and the run is not asked to stay quiet.
+    // The work folder is tried before anything else is touched: when it cannot take the
+    // workbook the message says which folder and why, not that the spreadsheet program
+    // cannot start.
+    void workFolderThatCannotTakeTheWorkbook_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("why");
+        QTest::newRow("a file in the way") << "file" << "같은 이름의 파일이 있어 폴더를 만들 수 없습니다";
+        QTest::newRow("no permission") << "locked" << "파일이나 폴더에 접근할 권한이 없습니다";
+        QTest::newRow("a full disk") << "full" << "디스크에 남은 공간이 없습니다";
+        QTest::newRow("a read-only disk") << "read-only" << "읽기 전용 파일 시스템입니다";
+    }
+    void workFolderThatCannotTakeTheWorkbook()
+    {
+        QFETCH(QString, kind);
+        QFETCH(QString, why);
+        QString folder = workFolder() + '/';
+        SmallFileSystem disk(256);
+        if (kind == "file") {
+            QVERIFY(QFile(workFolder()).open(QIODevice::WriteOnly));
+        } else if (kind == "locked") {
+            // Even root may not create a file in /sys/kernel.
+            QVERIFY(QFile::link("/sys/kernel", workFolder()));
+        } else {
+            if (!disk.available())
+                QSKIP(qPrintable(disk.why()));
+            SaveWorkFolder(disk.filePath("견적.Vek"), "VekFree.ini");
+            folder = disk.path() + '/';
+            if (kind == "full")
+                disk.fill();
+            else
+                QVERIFY(disk.setReadOnly(true));
+        }
+        MessageAnswerer answers;
+        ExcelRun::Execute(list(), [this](ExcelApplication &app) { start(app); }, [](ExcelRun &) { QFAIL("the body ran"); });
+        QCOMPARE(answers.texts(), QStringList{"엑셀파일을 저장할 작업 폴더를 쓸 수 없습니다.\n" + folder + '\n' + why});
+        QCOMPARE(list().recNo(), 1);
+        QVERIFY(!list().controlsDisabled());
+        QVERIFY(SprSfm.isNull());
+        if (kind == "full")
+            QCOMPARE(QDir(disk.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"filler"});
+        disk.setReadOnly(false);
+    }
+
+    // While the body runs the wait message is up, the list on its first record with its
+    // controls disabled; afterwards all of that is undone and the saved file announced: the
+    // offscreen desktop opens no file, and the run is not asked to stay quiet.
     void stepsInOrder()
     {
         const QByteArray quiet = qgetenv("VEK_NO_OPEN");
         qunsetenv("VEK_NO_OPEN");
         const auto restore = qScopeGuard([&quiet] { qputenv("VEK_NO_OPEN", quiet); });
         QStringList events;
-        SetPrinterQuestion([&] {
-            events.append(SprSfm.isNull() ? "printer asked" : "printer asked behind the wait window");
-            return true;
-        });
         MessageAnswerer answers;
         ExcelRun::Execute(list(), [this](ExcelApplication &app) { start(app); }, [&](ExcelRun &run) {
             events.append("body");
-            QVERIFY(run.hasPrinter());
             QVERIFY(!SprSfm.isNull());
             QCOMPARE(SprSfm->MessageLabel->text(), QStringLiteral("자료를 엑셀파일로 전송 중입니다. 잠시만..."));
             QCOMPARE(SprSfm->MessageLabel->palette().color(QPalette::WindowText), QColor(0, 0, 128));
@@ -136,7 +216,7 @@ private slots:
             QVERIFY(list().controlsDisabled());
             WriteRows(run, list());
         });
-        QCOMPARE(events, (QStringList{"printer asked", "body"}));
+        QCOMPARE(events, QStringList{"body"});
         QVERIFY(SprSfm.isNull());
         QCOMPARE(list().recNo(), 1);
         QVERIFY(!list().controlsDisabled());
@@ -184,18 +264,19 @@ private slots:
     }
 
     // A database failure in the body is reported the same way.
-    // A work folder on a full disk: the message says so and names the folder; no workbook
-    // and no part of one is left there.
+    // A work folder whose disk fills while the run writes: the message says so and names
+    // the folder; no workbook and no part of one is left there.
     void aWorkbookOnAFullDiskSaysSo()
     {
         SmallFileSystem disk(256);
         if (!disk.available())
             QSKIP(qPrintable(disk.why()));
         SaveWorkFolder(disk.filePath("견적.Vek"), "VekFree.ini");
-        disk.fill();
         MessageAnswerer answers;
-        ExcelRun::Execute(list(), [this](ExcelApplication &app) { start(app); },
-                          [this](ExcelRun &run) { WriteRows(run, list()); });
+        ExcelRun::Execute(list(), [this](ExcelApplication &app) { start(app); }, [&](ExcelRun &run) {
+            disk.fill();
+            WriteRows(run, list());
+        });
         QCOMPARE(answers.texts().size(), 1);
         const QString message = answers.texts().constFirst();
         QVERIFY2(message.startsWith(Failed) && message.contains("디스크에 남은 공간이 없습니다") && message.contains(disk.path()),
@@ -224,18 +305,48 @@ private slots:
         QCOMPARE(savedFiles(), QStringList());
     }
 
+    // Where the desktop has no program for the workbook the launcher still starts and
+    // reports success; the user is told where the file is. With a program it opens quietly.
+    void desktopProgram_data()
+    {
+        QTest::addColumn<QString>("entry");
+        QTest::addColumn<bool>("opened");
+        QTest::newRow("no program for the type") << "" << false;
+        QTest::newRow("a spreadsheet program") << "libreoffice-calc.desktop" << true;
+    }
+    void desktopProgram()
+    {
+        QFETCH(QString, entry);
+        QFETCH(bool, opened);
+        DesktopWithProgram desktop(entry);
+        MessageAnswerer answers;
+        const QString path = ExcelRun::Execute(list(), [this](ExcelApplication &app) { start(app); },
+                                               [this](ExcelRun &run) { WriteRows(run, list()); });
+        QCOMPARE(path, QDir(workFolder()).filePath("이름없음 01내역서.xlsx"));
+        QCOMPARE(desktop.launcher.opened, opened ? QList<QUrl>{QUrl::fromLocalFile(path)} : QList<QUrl>());
+        QCOMPARE(answers.texts(), opened ? QStringList() : QStringList{"엑셀파일로 저장했습니다.\n" + path});
+    }
+
+    // A failure part-way leaves the workbook on sheet 1, not on the sheet the run stopped at.
+    void sheetOneAfterAFailure()
+    {
+        MessageAnswerer answers;
+        const QString path = ExcelRun::Execute(list(), {}, [](ExcelRun &run) {
+            run.app().WorkBooks(1).WorkSheets(1).setName("【내역서집계】");
+            run.app().setVisible(true);
+            run.OpenSheet(2, "01【중공종】");
+            run.OpenSheet(3, "0101내역서");
+            throw std::runtime_error("처리실패");
+        });
+        QCOMPARE(WorkbookReader(path).activeSheet(), QStringLiteral("【내역서집계】"));
+        QCOMPARE(answers.texts().size(), 1);
+        QVERIFY(answers.texts().first().startsWith(Failed + "\n처리실패\n"));
+    }
+
     // Sheets after the first: added after the active one from the third on, each set up,
     // named and selected; at the end sheet 1 is the active sheet again.
-    void severalSheets_data()
-    {
-        QTest::addColumn<bool>("printer");
-        QTest::newRow("printer") << true;
-        QTest::newRow("no printer") << false;
-    }
     void severalSheets()
     {
-        QFETCH(bool, printer);
-        SetPrinterQuestion([&] { return printer; });
         MessageAnswerer answers;
         ExcelRun::Execute(list(), {}, [](ExcelRun &run) {
             run.SetUpPage(1);
@@ -254,7 +365,7 @@ private slots:
         QCOMPARE(book.cell("0101내역서", "B1").value("value").toString(), QStringLiteral("on 3"));
         for (const QString &name : book.sheetNames()) {
             const QJsonObject page = book.sheet(name).value("page").toObject();
-            const bool setUp = printer && name != "Sheet3";
+            const bool setUp = name != "Sheet3";
             QCOMPARE(page.value("paper_size").toInt(), setUp ? 9 : 0);
             QCOMPARE(page.value("orientation").toString(), setUp ? QStringLiteral("landscape") : QString());
             QCOMPARE(book.sheet(name).value("selected").toBool(), name == "【내역서집계】");

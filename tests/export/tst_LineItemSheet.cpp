@@ -45,7 +45,6 @@ class TestLineItemSheet : public QObject {
     Q_OBJECT
 
     std::unique_ptr<TempDatabase> db;
-    bool printer_ = false;
 
     TdMf &m() { return db->module(); }
 
@@ -96,12 +95,9 @@ private slots:
         CurrentFileName = UntitledFileName;
         db = std::make_unique<TempDatabase>();
         db->insertRow({{"ACODE", 1}, {"ABFS", "A"}, {"TAG", "A"}, {"ODRF", 1}, {"NOADD", "가설공사"}});
-        printer_ = false;
-        SetPrinterQuestion([this] { return printer_; });
     }
     void cleanup()
     {
-        SetPrinterQuestion({});
         db.reset();
     }
 
@@ -232,7 +228,6 @@ private slots:
                              "Order by ODRF",
                              {1, 2, 3});
         items.open();
-        printer_ = true;
         MessageAnswerer answers;
         ExcelRun::Execute(list, {}, [&](ExcelRun &run) {
             run.app().WorkBooks(1).WorkSheets(1).setName("01【중공종】");
@@ -256,14 +251,12 @@ private slots:
         QVERIFY(book.cell("01【중공종】", "B4").isEmpty());
     }
 
-    void pageSetUpOnlyWithAPrinter_data() { PrinterRows(); }
-    void pageSetUpOnlyWithAPrinter()
+    // The page set-up needs no printer: a written workbook takes it in any case.
+    void pageSetUp()
     {
-        QFETCH(bool, printer);
-        printer_ = printer;
         addItem(1, {{"NAME", "터파기"}});
         openList();
-        VerifyPageSetUp(exported().sheet(Sheet), printer, 60, 47);
+        VerifyPageSetUp(exported().sheet(Sheet), 60, 47);
     }
 
     void emptyListDoesNothing()
@@ -285,7 +278,8 @@ private slots:
         QVERIFY(QFile(workFolder()).open(QIODevice::WriteOnly));
         MessageAnswerer answers;
         ExportLineItemList(list, "01", " 가설공사");
-        QCOMPARE(answers.texts(), QStringList{"Excel 프로그램을 실행할 수 없습니다."});
+        QCOMPARE(answers.texts(), QStringList{"엑셀파일을 저장할 작업 폴더를 쓸 수 없습니다.\n" + workFolder()
+                                              + "/\n같은 이름의 파일이 있어 폴더를 만들 수 없습니다"});
         QCOMPARE(list.recNo(), 1);
         QVERIFY(!list.controlsDisabled());
         QVERIFY(SprSfm.isNull());

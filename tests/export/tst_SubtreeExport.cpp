@@ -101,14 +101,12 @@ private slots:
     {
         CurrentFileName = UntitledFileName;
         db = std::make_unique<TempDatabase>();
-        SetPrinterQuestion([] { return true; });
         addEstimate();
         openLists();
     }
     void cleanup()
     {
         SetExcelApplicationFactory({});
-        SetPrinterQuestion({});
         db.reset();
     }
 

@@ -2,6 +2,7 @@
 #include "core/ProgramState.h"
 #include "core/WaitWindow.h"
 #include "export/ExcelRun.h"
+#include "tests/export/ExportTestRun.h"
 #include "tests/support/FailingApplication.h"
 #include "tests/support/MessageAnswerer.h"
 #include "tests/support/TempDatabase.h"
@@ -28,7 +29,6 @@ class TestWholeEstimateExport : public QObject {
     Q_OBJECT
 
     std::unique_ptr<TempDatabase> db;
-    bool printer_ = false;
 
     TdMf &m() { return db->module(); }
     QString workFolder() const { return db->home().filePath("Work"); }
@@ -110,13 +110,10 @@ private slots:
     {
         CurrentFileName = UntitledFileName;
         db = std::make_unique<TempDatabase>();
-        printer_ = false;
-        SetPrinterQuestion([this] { return printer_; });
     }
     void cleanup()
     {
         SetExcelApplicationFactory({});
-        SetPrinterQuestion({});
         db.reset();
     }
 
@@ -271,27 +268,20 @@ private slots:
         QCOMPARE(book.value("11203내역서 (2)", "B3"), QJsonValue("y"));
     }
 
-    void pageSetUp_data()
-    {
-        QTest::addColumn<bool>("printer");
-        QTest::newRow("printer") << true;
-        QTest::newRow("no printer") << false;
-    }
+    // Every sheet written gets its page set-up, printer or none; the unused default sheet
+    // keeps the defaults.
     void pageSetUp()
     {
-        QFETCH(bool, printer);
-        printer_ = printer;
         addEstimate();
         const WorkbookReader book = exported();
         for (const QString &name : book.sheetNames()) {
+            if (name != "Sheet3") {
+                VerifyPageSetUp(book.sheet(name), 60, 47);
+                continue;
+            }
             const QJsonObject page = book.sheet(name).value("page").toObject();
-            const QJsonObject margins = page.value("margins").toObject();
-            const bool setUp = printer && name != "Sheet3";
-            QCOMPARE(page.value("paper_size").toInt(), setUp ? 9 : 0);
-            QCOMPARE(page.value("orientation").toString(), setUp ? QStringLiteral("landscape") : QString());
-            QCOMPARE(margins.value("top").toDouble(), setUp ? 60.0 / 72 : 0.75);
-            QCOMPARE(margins.value("bottom").toDouble(), setUp ? 47.0 / 72 : 0.75);
-            QCOMPARE(margins.value("left").toDouble(), 0.7);
+            QCOMPARE(page.value("paper_size").toInt(), 0);
+            QCOMPARE(page.value("fit_to_page").toBool(), false);
         }
     }
 

@@ -1,7 +1,7 @@
 """Reads an .xlsx file with openpyxl and prints what it holds as JSON: the sheets in order,
-which is active and which are selected, and for each sheet its cells (value, type, number
-format, font, fill, alignment, borders), merged ranges, columns, row heights, page set-up,
-print titles, print area and manual page breaks. Used by the tests as a reader that shares
+which is active and which are selected, the Normal style's font, and for each sheet its cells
+(value, type, number format, font, fill, alignment, borders), merged ranges, columns, row
+heights, page set-up (with fitting to pages), print titles, print area and manual page breaks. Used by the tests as a reader that shares
 nothing with the program that wrote the file."""
 
 import json
@@ -80,6 +80,11 @@ def sheet(ws, wb):
             "orientation": ws.page_setup.orientation,
             "margins": {name: getattr(margins, name)
                         for name in ("left", "right", "top", "bottom", "header", "footer")},
+            "fit_to_page": bool(ws.sheet_properties.pageSetUpPr is not None
+                                and ws.sheet_properties.pageSetUpPr.fitToPage),
+            # Absent from the file, either count is 1.
+            "fit_to_width": 1 if ws.page_setup.fitToWidth is None else ws.page_setup.fitToWidth,
+            "fit_to_height": 1 if ws.page_setup.fitToHeight is None else ws.page_setup.fitToHeight,
         },
         "print_title_rows": ws.print_title_rows,
         "print_title_cols": ws.print_title_cols,
@@ -89,11 +94,19 @@ def sheet(ws, wb):
     }
 
 
+def normal_font(wb):
+    normal = next((s for s in wb._named_styles if s.name == "Normal"), None)
+    if normal is None:
+        return None
+    return {"name": normal.font.name, "size": normal.font.sz, "scheme": normal.font.scheme}
+
+
 def main():
     wb = openpyxl.load_workbook(sys.argv[1])
     result = {
         "sheets": [sheet(ws, wb) for ws in wb.worksheets],
         "active": wb.active.title if wb.active is not None else None,
+        "normal_font": normal_font(wb),
     }
     json.dump(result, sys.stdout, ensure_ascii=False, default=str)
 

@@ -38,6 +38,11 @@ QString WorkbookReader::activeSheet() const
     return json_.value("active").toString();
 }
 
+QJsonObject WorkbookReader::normalFont() const
+{
+    return json_.value("normal_font").toObject();
+}
+
 QJsonObject WorkbookReader::sheet(const QString &name) const
 {
     for (const QJsonValue &sheet : json_.value("sheets").toArray())

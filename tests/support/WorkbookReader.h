@@ -18,6 +18,8 @@ public:
     QStringList sheetNames() const;
     // The active sheet's name.
     QString activeSheet() const;
+    // The Normal style's font: name, size and scheme (null when the font is named outright).
+    QJsonObject normalFont() const;
     // Everything read of the named sheet; throws std::runtime_error when there is none.
     QJsonObject sheet(const QString &name) const;
     // The cell at address ("B1") of the named sheet; empty when the file holds no such cell.

@@ -303,6 +303,9 @@ private slots:
         QTest::newRow("orientation 3") << Calls([](ExcelApplication &app) {
             app.WorkSheets(1).PageSetup().setOrientation(3);
         });
+        QTest::newRow("negative pages to fit") << Calls([](ExcelApplication &app) {
+            app.WorkSheets(1).PageSetup().setFitToPagesWide(-1);
+        });
         QTest::newRow("unknown font style") << Calls([](ExcelApplication &app) {
             app.Range("A1").Font().setFontStyle("두껍게");
         });

@@ -6,6 +6,7 @@
 #include "tests/support/WorkbookReader.h"
 
 #include <QDir>
+#include <QJsonObject>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -43,6 +44,38 @@ private slots:
         QCOMPARE(WorkbookReader(saved[1]).cell("Sheet1", "A1").value("value").toString(), QStringLiteral("second"));
         // No temporary file is left behind.
         QCOMPARE(Files(folder).size(), 3);
+    }
+
+    // Column widths count the digits of the Normal style's font: the Korean program's 굴림
+    // 11, named outright, not the library's theme font that no Korean desktop has.
+    void normalStyleIsKorean()
+    {
+        ExcelApplication app;
+        app.WorkBooks().add();
+        app.Cells(1, 1).setValue(QStringLiteral("x"));
+        const QString path = dir_.filePath("normal.xlsx");
+        WriteXlsx(app.workbook(1), path);
+        const QJsonObject font = WorkbookReader(path).normalFont();
+        QCOMPARE(font.value("name").toString(), QStringLiteral("굴림"));
+        QCOMPARE(font.value("size").toDouble(), 11.0);
+        QVERIFY(font.value("scheme").isNull());
+    }
+
+    // Fitting to pages reaches the file; a sheet never fitted prints at its own size.
+    void fitToPages()
+    {
+        ExcelApplication app;
+        app.WorkBooks().add();
+        app.WorkSheets(1).PageSetup().setFitToPagesWide(1);
+        app.WorkSheets(1).PageSetup().setFitToPagesTall(0);
+        const QString path = dir_.filePath("fit.xlsx");
+        WriteXlsx(app.workbook(1), path);
+        const WorkbookReader book(path);
+        const QJsonObject fitted = book.sheet("Sheet1").value("page").toObject();
+        QCOMPARE(fitted.value("fit_to_page").toBool(), true);
+        QCOMPARE(fitted.value("fit_to_width").toInt(), 1);
+        QCOMPARE(fitted.value("fit_to_height").toInt(), 0);
+        QCOMPARE(book.sheet("Sheet2").value("page").toObject().value("fit_to_page").toBool(), false);
     }
 
     void folderThatIsAFile()
