@@ -202,8 +202,53 @@ private:
         return false;
     }
 
+    static int FormatAt(const RecordedSheet &source, int row, int column)
+    {
+        const RecordedSheet::Cell *cell = source.cell(row, column);
+        return cell ? cell->format : source.columnFormat(column);
+    }
+
+    // An empty cell that differs from its column only by the line it shares with the cell
+    // on its left or above, which that cell draws as its right or bottom side.
+    static bool OnlyEchoesNeighbours(const RecordedSheet &source, int row, int column, const RecordedSheet::Cell &cell)
+    {
+        if (cell.value.index() != 0)
+            return false;
+        const FormatTable &formats = source.formats();
+        CellFormat own = formats.at(cell.format);
+        const CellFormat &plain = formats.at(source.columnFormat(column));
+        const auto dropEcho = [&](int side, int neighbourRow, int neighbourColumn) {
+            if (neighbourRow >= 1 && neighbourColumn >= 1
+                && formats.at(FormatAt(source, neighbourRow, neighbourColumn)).sides[size_t((side + 2) % 4)]
+                       == own.sides[size_t(side)])
+                own.sides[size_t(side)] = plain.sides[size_t(side)];
+        };
+        dropEcho(LeftSide, row, column - 1);
+        dropEcho(TopSide, row - 1, column);
+        return own == plain;
+    }
+
+    // The last row and column that hold a value or a look of their own.
+    static std::pair<int, int> ShownExtent(const RecordedSheet &source)
+    {
+        std::pair<int, int> extent{0, 0};
+        for (int row = 1; row <= source.rowCount(); ++row) {
+            const auto &cells = source.cells(row);
+            for (int column = 1; column <= int(cells.size()); ++column) {
+                const RecordedSheet::Cell &cell = cells[size_t(column - 1)];
+                if (cell.exists() && !OnlyEchoesNeighbours(source, row, column, cell))
+                    extent = {row, std::max(extent.second, column)};
+            }
+        }
+        return extent;
+    }
+
     void writeCells(lxw_worksheet *sheet, const RecordedSheet &source)
     {
+        // Beyond what the sheet shows, a cell that only repeats its neighbour's line would
+        // add a row or column to print: the rule right of a table's last column, the rule
+        // under its last row. The neighbour draws the line.
+        const auto [lastRow, lastColumn] = ShownExtent(source);
         for (const CellRange &merged : source.merges())
             Check(worksheet_merge_range(sheet, lxw_row_t(merged.top - 1), lxw_col_t(merged.left - 1),
                                         lxw_row_t(merged.bottom - 1), lxw_col_t(merged.right - 1), "", nullptr),
@@ -213,7 +258,8 @@ private:
             for (int column = 1; column <= int(cells.size()); ++column) {
                 const RecordedSheet::Cell &cell = cells[size_t(column - 1)];
                 // An empty cell that looks as its column does adds nothing to the file.
-                if (!cell.exists() || (cell.value.index() == 0 && cell.format == source.columnFormat(column)))
+                if (!cell.exists() || (cell.value.index() == 0 && cell.format == source.columnFormat(column))
+                    || ((row > lastRow || column > lastColumn) && OnlyEchoesNeighbours(source, row, column, cell)))
                     continue;
                 const lxw_row_t r = lxw_row_t(row - 1);
                 const lxw_col_t c = lxw_col_t(column - 1);

@@ -55,7 +55,7 @@ void VerifyLineItemColumns(const WorkbookReader &book, const QString &sheet)
         QCOMPARE(header.value("fill").toString(), QStringLiteral("C0C0C0"));
         QCOMPARE(header.value("font").toObject().value("bold").toBool(), false);
     }
-    QVERIFY(book.cell(sheet, "N2").value("fill").isNull());
+    QVERIFY(!book.cell(sheet, "N2").value("fill").isString());
 }
 
 void VerifyPageSetUp(const QJsonObject &sheet, double top, double bottom, double left)

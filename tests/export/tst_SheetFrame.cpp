@@ -51,14 +51,17 @@ private slots:
         QCOMPARE(line("B" + n, "left"), hair);
         QCOMPARE(line("A" + n, "right"), hair);
         QCOMPARE(line("D" + n, "right"), hair);
-        QCOMPARE(line("E" + n, "left"), hair);
         QVERIFY(line("D" + below, "bottom") != hair);
         QVERIFY(line("A" + below, "right") != hair);
         QVERIFY(line("D" + below, "right") != hair);
         QCOMPARE(line("C1", "bottom"), hair);
         QVERIFY(line("A1", "right") != hair);
 
+        // The rules right of D and under row n are D's and row n's: no cell past them to
+        // print a column or row more.
         const QJsonObject sheet = book.sheet("Sheet1");
+        QCOMPARE(sheet.value("max_column").toInt(), 4);
+        QCOMPARE(sheet.value("max_row").toInt(), lastRow);
         QCOMPARE(sheet.value("merged").toArray(), QJsonArray{"B1:D1"});
         QCOMPARE(sheet.value("row_breaks").toArray(), QJsonArray());
         QCOMPARE(sheet.value("col_breaks").toArray(), QJsonArray());

@@ -1,6 +1,7 @@
 """Reads an .xlsx file with openpyxl and prints what it holds as JSON: the sheets in order,
 which is active and which are selected, the Normal style's font, and for each sheet its cells
-(value, type, number format, font, fill, alignment, borders), merged ranges, columns, row
+(value, type, number format, font, fill, alignment, borders), the last row and column with a
+cell, merged ranges, columns, row
 heights, page set-up (with fitting to pages), print titles, print area and manual page breaks. Used by the tests as a reader that shares
 nothing with the program that wrote the file."""
 
@@ -71,6 +72,8 @@ def sheet(ws, wb):
         "selected": bool(ws.sheet_view.tabSelected),
         "cells": cells,
         "merged": sorted(str(r) for r in ws.merged_cells.ranges),
+        "max_row": ws.max_row,
+        "max_column": ws.max_column,
         "columns": columns,
         "default_row_height": ws.sheet_format.defaultRowHeight,
         "custom_height": bool(ws.sheet_format.customHeight),

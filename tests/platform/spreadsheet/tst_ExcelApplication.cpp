@@ -96,20 +96,30 @@ private slots:
         }) << QJsonObject{{"Sheet1/cells/B1/font/bold", true}, {"Sheet1/cells/B1/font/italic", false}};
         QTest::newRow("weight 1 is hair, shared by the cell below") << Calls([](ExcelApplication &app) {
             app.Cells(2, 2).Borders().Item(xlBottom).setWeight(xlHairline);
+            app.Cells(3, 2).setValue(QStringLiteral("below"));
         }) << QJsonObject{{"Sheet1/cells/B2/border/bottom", Side("hair", "auto")},
                           {"Sheet1/cells/B3/border/top", Side("hair", "auto")},
                           {"Sheet1/cells/B2/border/top", Null}};
         QTest::newRow("A3's right is B3's left") << Calls([](ExcelApplication &app) {
             app.Cells(3, 1).Borders().Item(xlRight).setWeight(xlHairline);
             app.Cells(3, 1).Borders().Item(xlRight).setColor(0);
+            app.Cells(3, 2).setValue(QStringLiteral("right"));
         }) << QJsonObject{{"Sheet1/cells/A3/border/right", HairBlack}, {"Sheet1/cells/B3/border/left", HairBlack}};
+        // Past the last row and column that show anything, a cell holding only its
+        // neighbour's line would print a row or column more; the neighbour draws the line.
+        QTest::newRow("a shared line past the sheet's end is its neighbour's") << Calls([](ExcelApplication &app) {
+            app.Range("B2").Borders().Item(xlRight).setWeight(xlHairline);
+            app.Range("B2").Borders().Item(xlBottom).setWeight(xlHairline);
+        }) << QJsonObject{{"Sheet1/cells/B2/border/right", Side("hair", "auto")},
+                          {"Sheet1/cells/B2/border/bottom", Side("hair", "auto")}, {"Sheet1/cells/C2", Absent},
+                          {"Sheet1/cells/B3", Absent}, {"Sheet1/max_row", 2}, {"Sheet1/max_column", 2}};
         QTest::newRow("grid of a range") << Calls([](ExcelApplication &app) {
             app.Range("B2", "C3").Cells().Borders().setLineStyle(xlContinuous);
             app.Range("B2", "C3").Cells().Borders().setColor(0);
             app.Range("B2", "C3").Cells().Borders().setWeight(xlHairline);
         }) << QJsonObject{{"Sheet1/cells/B2/border/left", HairBlack}, {"Sheet1/cells/C3/border/bottom", HairBlack},
-                          {"Sheet1/cells/A2/border/right", HairBlack}, {"Sheet1/cells/B4/border/top", HairBlack},
-                          {"Sheet1/cells/D3/border/left", HairBlack}, {"Sheet1/cells/B1/border/bottom", HairBlack},
+                          {"Sheet1/cells/A2/border/right", HairBlack}, {"Sheet1/cells/B4", Absent},
+                          {"Sheet1/cells/D3", Absent}, {"Sheet1/cells/B1/border/bottom", HairBlack},
                           {"Sheet1/cells/A2/border/left", Null}};
         QTest::newRow("outer and inner items") << Calls([](ExcelApplication &app) {
             app.Range("B2:D4").Borders().Item(xlTop).setLineStyle(xlContinuous);
