@@ -103,8 +103,9 @@ void Describe(lxw_format *file, const CellFormat &format)
     }
 }
 
-// The library's Normal style (its first format) in the workbook's Normal font, named
-// outright rather than through the theme.
+// The library's Normal style in the workbook's Normal font, named outright rather than
+// through the theme's Calibri. The library has no call for it: its first format is the
+// Normal style, and its font scheme is what ties it to the theme.
 void SetNormalStyle(lxw_workbook *file)
 {
     lxw_format *normal = STAILQ_FIRST(file->formats);
