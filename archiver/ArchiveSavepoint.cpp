@@ -1,5 +1,7 @@
 #include "archiver/ArchiveSavepoint.h"
 
+#include "archiver/AtomicRestore.h"
+
 #include <QFile>
 #include <QFileInfo>
 #include <QRandomGenerator>
@@ -30,11 +32,7 @@ QString WriterName(const QString &archive)
 
 bool SyncFolderOf(const QString &path)
 {
-    const int folder = ::open(Native(QFileInfo(path).absolutePath()).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    const bool synced = folder >= 0 && ::fsync(folder) == 0;
-    if (folder >= 0)
-        ::close(folder);
-    return synced;
+    return SyncFolder(QFileInfo(path).absolutePath());
 }
 
 } // namespace

@@ -11,13 +11,51 @@
 #include <algorithm>
 #include <vector>
 
+#include <cerrno>
 #include <cstdio>
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace vek {
 namespace {
+
+// The work folders of restores: "<folder>/.KavroZip-XXXXXX", holding new/ (the extracted
+// files, and the old ones once swapped) and the journal.
+const QString WorkPrefix = QStringLiteral(".KavroZip-");
+const QString JournalName = QStringLiteral("journal");
+// Where SwapFiles keeps the old file for a moment on a file system that cannot exchange.
+const QString AsideSuffix = QStringLiteral(".old");
+
+QByteArray Native(const QString &path)
+{
+    return QFile::encodeName(path);
+}
+
+bool Exists(const QString &path)
+{
+    return QFileInfo(path).exists() || QFileInfo(path).isSymLink();
+}
+
+// The inode of path, 0 when there is nothing.
+ino_t InodeOf(const QString &path)
+{
+    struct stat status;
+    return ::lstat(Native(path).constData(), &status) == 0 ? status.st_ino : 0;
+}
+
+// A descriptor of path holding an exclusive lock, or -1 when another holds one (or it
+// cannot be opened).
+int LockPath(const QString &path, int flags)
+{
+    const int descriptor = ::open(Native(path).constData(), flags | O_CLOEXEC);
+    if (descriptor >= 0 && ::flock(descriptor, LOCK_EX | LOCK_NB) != 0) {
+        ::close(descriptor);
+        return -1;
+    }
+    return descriptor;
+}
 
 // Files locked for the life of the object.
 class HeldFiles {
@@ -32,18 +70,15 @@ public:
     }
 
     // False when another open of the file holds a lock on it. A file that cannot be
-    // opened is left to the move that replaces it.
-    bool Lock(const QString &path)
+    // opened is left to the swap that replaces it.
+    bool Lock(const QString &path, int flags = O_RDONLY)
     {
-        const int descriptor = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
-        if (descriptor < 0)
+        if (!Exists(path))
             return true;
-        if (::flock(descriptor, LOCK_EX | LOCK_NB) != 0) {
-            ::close(descriptor);
-            return false;
-        }
-        descriptors_.push_back(descriptor);
-        return true;
+        const int descriptor = LockPath(path, flags);
+        if (descriptor >= 0)
+            descriptors_.push_back(descriptor);
+        return descriptor >= 0 || ::access(Native(path).constData(), R_OK) != 0;
     }
 
 private:
@@ -64,26 +99,60 @@ QStringList FileNames(const TZipMaster &zip)
     return names;
 }
 
-bool Exists(const QString &path)
+// The journal of a swap: each file's name with the inode of its new file, written and
+// synced before the first swap, so that the restore after a crash can tell the files
+// swapped in from the old ones.
+bool WriteJournal(const QDir &work, const QDir &fresh, const QStringList &names)
 {
-    return QFileInfo(path).exists() || QFileInfo(path).isSymLink();
-}
-
-// Makes the folder's renames last before the caller is told the restore is done.
-void SyncFolder(const QString &folder)
-{
-    const int descriptor = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    QByteArray journal;
+    for (const QString &name : names)
+        journal += QByteArray::number(quint64(InodeOf(fresh.filePath(name)))) + '\0' + name.toUtf8() + '\0';
+    const int descriptor = ::open(Native(work.filePath(JournalName)).constData(),
+                                  O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
     if (descriptor < 0)
-        return;
-    ::fsync(descriptor);
+        return false;
+    const bool written = ::write(descriptor, journal.constData(), size_t(journal.size())) == journal.size()
+        && ::fsync(descriptor) == 0;
     ::close(descriptor);
+    return written && SyncFolder(work.path());
 }
 
-// Moves the new files into target, each old one aside first; undoes it all on a failure.
+// Puts the old files a killed restore swapped out back in place of its new ones, and the
+// files its work folder holds aside from a swap or from an older restore that moved old
+// files to old/.
+void UndoKilledRestore(const QDir &target, const QDir &work)
+{
+    const QDir fresh(work.filePath(QStringLiteral("new"))), asideOld(work.filePath(QStringLiteral("old")));
+    QFile journalFile(work.filePath(JournalName));
+    const QList<QByteArray> journal = journalFile.open(QIODevice::ReadOnly) ? journalFile.readAll().split('\0')
+                                                                            : QList<QByteArray>();
+    for (qsizetype i = 0; i + 1 < journal.size(); i += 2) {
+        const ino_t swappedIn = ino_t(journal.at(i).toULongLong());
+        const QString name = QString::fromUtf8(journal.at(i + 1));
+        const QString path = target.filePath(name);
+        const ino_t now = InodeOf(path);
+        if (now != 0 && now != swappedIn)
+            continue; // the old file is in its place
+        QString old;
+        for (const QString &candidate : {fresh.filePath(name), fresh.filePath(name + AsideSuffix)})
+            if (old.isEmpty() && Exists(candidate) && InodeOf(candidate) != swappedIn)
+                old = candidate;
+        if (!old.isEmpty())
+            std::rename(Native(old).constData(), Native(path).constData());
+        else if (now != 0)
+            ::unlink(Native(path).constData()); // new to the folder
+    }
+    for (const QString &name : asideOld.entryList(QDir::Files | QDir::Hidden | QDir::System))
+        if (!Exists(target.filePath(name)))
+            std::rename(Native(asideOld.filePath(name)).constData(), Native(target.filePath(name)).constData());
+    SyncFolder(target.path());
+}
+
+// Swaps the new files into target, one file at a time; undoes it all on a failure.
 class FolderSwap {
 public:
-    FolderSwap(const QDir &target, const QDir &fresh, const QDir &old, const FileMover &move)
-        : target_(target), fresh_(fresh), old_(old), move_(move)
+    FolderSwap(const QDir &target, const QDir &fresh, const FileSwapper &swap)
+        : target_(target), fresh_(fresh), swap_(swap)
     {
     }
 
@@ -91,54 +160,84 @@ public:
     {
         for (const QString &name : names) {
             const QString path = target_.filePath(name);
-            if (Exists(path)) {
-                if (!move_(path, old_.filePath(name)))
-                    return rollBack(path);
-                asides_.append(name);
-            }
-            if (!move_(fresh_.filePath(name), path))
+            const bool hadOld = Exists(path);
+            if (!swap_(fresh_.filePath(name), path))
                 return rollBack(path);
-            placed_.append(name);
+            swapped_.append({name, hadOld});
         }
         SyncFolder(target_.path());
         return {RestoreOutcome::Restored, QString()};
     }
 
 private:
-    // An old file moving back replaces the new one in its place; a new file without an
-    // old one moves out again.
+    // Each old file swaps back; a new file without an old one moves out again.
     RestoreResult rollBack(const QString &failed)
     {
         bool back = true;
-        for (auto name = asides_.crbegin(); name != asides_.crend(); ++name)
-            back = move_(old_.filePath(*name), target_.filePath(*name)) && back;
-        for (auto name = placed_.crbegin(); name != placed_.crend(); ++name) {
-            if (!asides_.contains(*name))
-                back = move_(target_.filePath(*name), fresh_.filePath(*name)) && back;
+        for (auto swapped = swapped_.crbegin(); swapped != swapped_.crend(); ++swapped) {
+            const QString path = target_.filePath(swapped->first), aside = fresh_.filePath(swapped->first);
+            back = (swapped->second ? swap_(aside, path) : swap_(path, aside)) && back;
         }
         SyncFolder(target_.path());
         if (!back)
-            return {RestoreOutcome::RollbackFailed, old_.path()};
+            return {RestoreOutcome::RollbackFailed, fresh_.path()};
         return {RestoreOutcome::SwapFailed, failed};
     }
 
-    QDir target_, fresh_, old_;
-    const FileMover &move_;
-    QStringList asides_; // old files moved aside
-    QStringList placed_; // new files moved in
+    QDir target_, fresh_;
+    const FileSwapper &swap_;
+    QList<std::pair<QString, bool>> swapped_; // names swapped in, and whether an old file went out
 };
 
 } // namespace
 
-bool RenameFile(const QString &from, const QString &to)
+bool SyncFolder(const QString &folder)
 {
-    return std::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) == 0;
+    const int descriptor = ::open(Native(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (descriptor < 0)
+        return false;
+    const bool synced = ::fsync(descriptor) == 0;
+    ::close(descriptor);
+    return synced;
 }
 
-RestoreResult RestoreArchive(TZipMaster &zip, const QString &folder, const FileMover &move)
+bool SwapFiles(const QString &a, const QString &b)
+{
+    const QByteArray from = Native(a), to = Native(b);
+    if (::renameat2(AT_FDCWD, from.constData(), AT_FDCWD, to.constData(), RENAME_EXCHANGE) == 0)
+        return true;
+    if (errno == ENOENT && !Exists(b))
+        return ::renameat2(AT_FDCWD, from.constData(), AT_FDCWD, to.constData(), RENAME_NOREPLACE) == 0;
+    if (errno != EINVAL && errno != ENOSYS)
+        return false;
+    // A file system that cannot exchange: the old file waits beside the new one, where a
+    // restore after a crash finds it.
+    const QByteArray aside = Native(a + AsideSuffix);
+    return std::rename(to.constData(), aside.constData()) == 0 && std::rename(from.constData(), to.constData()) == 0
+        && std::rename(aside.constData(), from.constData()) == 0;
+}
+
+void RecoverKilledRestores(const QString &folder)
+{
+    const QDir target(folder);
+    for (const QString &name : target.entryList({WorkPrefix + QLatin1Char('*')}, QDir::Dirs | QDir::Hidden)) {
+        QDir work(target.filePath(name));
+        // A restore at work holds its folder locked.
+        const int lock = LockPath(work.path(), O_RDONLY | O_DIRECTORY);
+        if (lock < 0)
+            continue;
+        UndoKilledRestore(target, work);
+        work.removeRecursively();
+        ::close(lock);
+    }
+    SyncFolder(folder);
+}
+
+RestoreResult RestoreArchive(TZipMaster &zip, const QString &folder, const FileSwapper &swap)
 {
     if (!QDir().mkpath(folder))
         return {RestoreOutcome::FolderUnusable, folder};
+    RecoverKilledRestores(folder);
     const QDir target(folder);
     const QStringList names = FileNames(zip);
     if (names.isEmpty())
@@ -150,13 +249,13 @@ RestoreResult RestoreArchive(TZipMaster &zip, const QString &folder, const FileM
         // A folder of that name is no file to replace.
         if (QFileInfo(path).isDir())
             return {RestoreOutcome::SwapFailed, path};
-        if (Exists(path) && !locks.Lock(path))
+        if (!locks.Lock(path))
             return {RestoreOutcome::FileHeld, path};
     }
 
-    QTemporaryDir work(target.filePath(QStringLiteral(".KavroZip-XXXXXX")));
-    const QDir fresh(work.filePath(QStringLiteral("new"))), old(work.filePath(QStringLiteral("old")));
-    if (!work.isValid() || !QDir().mkpath(fresh.path()) || !QDir().mkpath(old.path()))
+    QTemporaryDir work(target.filePath(WorkPrefix + QStringLiteral("XXXXXX")));
+    const QDir fresh(work.filePath(QStringLiteral("new")));
+    if (!work.isValid() || !QDir().mkpath(fresh.path()) || !locks.Lock(work.path(), O_RDONLY | O_DIRECTORY))
         return {RestoreOutcome::FolderUnusable, folder};
 
     zip.SetExtrBaseDir(fresh.path());
@@ -169,8 +268,10 @@ RestoreResult RestoreArchive(TZipMaster &zip, const QString &folder, const FileM
         if (!QFileInfo(fresh.filePath(name)).isFile())
             return {RestoreOutcome::EntryMissing, name};
     }
+    if (!WriteJournal(QDir(work.path()), fresh, names))
+        return {RestoreOutcome::FolderUnusable, folder};
 
-    const RestoreResult result = FolderSwap(target, fresh, old, move).Run(names);
+    const RestoreResult result = FolderSwap(target, fresh, swap).Run(names);
     // The old files stay where they are when they could not all be put back.
     work.setAutoRemove(result.outcome != RestoreOutcome::RollbackFailed);
     return result;

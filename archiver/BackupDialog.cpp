@@ -294,6 +294,8 @@ void Tmainf::BackUp()
         Tell(QStringLiteral(" 백업할 파일이 지정되지 않았습니다. (ZipFiles)"));
         return;
     }
+    // A restore killed in this folder may have left new files in place of old ones.
+    RecoverKilledRestores(JobSettings.ZipsDir);
     const QString archive = JobSettings.ArchivePath();
     QDir().mkpath(QFileInfo(archive).absolutePath());
     ZipMaster.SetZipFileName(archive);

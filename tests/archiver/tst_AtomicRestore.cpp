@@ -13,6 +13,7 @@
 
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 using namespace vek;
@@ -40,6 +41,12 @@ struct Restore {
     Snapshot before;
 };
 
+// The work folders of restores in folder.
+QStringList WorkFolders(const QString &folder)
+{
+    return QDir(folder).entryList({".KavroZip-*"}, QDir::Dirs | QDir::Hidden);
+}
+
 const Snapshot Restored{{"a.gdb", "new a"}, {"b.gdb", "new b"}, {"c.gdb", "new c"}, {"other.txt", "kept"}};
 
 } // namespace
@@ -58,29 +65,27 @@ private slots:
         QCOMPARE(restore.answers.requests().size(), 0);
     }
 
-    // Whichever move fails, every old file is back and no new one stays: a failure at
-    // move 1 puts a.gdb aside, 2 moves the new a.gdb in, 3 and 4 the same for b.gdb, 5
-    // moves c.gdb in.
-    void aFailedMoveLeavesTheOldFiles_data()
+    // Whichever swap fails, every old file is back and no new one stays: swap 1 is a.gdb's,
+    // 2 b.gdb's, 3 brings the new c.gdb in.
+    void aFailedSwapLeavesTheOldFiles_data()
     {
         QTest::addColumn<int>("failing");
         QTest::addColumn<QString>("named");
-        for (const auto &[move, name] : {std::pair{1, "a.gdb"}, {2, "a.gdb"}, {3, "b.gdb"}, {4, "b.gdb"}, {5, "c.gdb"}})
-            QTest::addRow("move %d", move) << move << QString::fromLatin1(name);
+        for (const auto &[swap, name] : {std::pair{1, "a.gdb"}, {2, "b.gdb"}, {3, "c.gdb"}})
+            QTest::addRow("swap %d", swap) << swap << QString::fromLatin1(name);
     }
-    void aFailedMoveLeavesTheOldFiles()
+    void aFailedSwapLeavesTheOldFiles()
     {
         QFETCH(int, failing);
         QFETCH(QString, named);
         Restore restore;
-        int moves = 0;
-        const auto move = [&](const QString &from, const QString &to) {
-            return ++moves != failing && RenameFile(from, to);
-        };
-        const RestoreResult result = RestoreArchive(restore.real.zip, restore.folder(), move);
+        int swaps = 0;
+        const auto swap = [&](const QString &a, const QString &b) { return ++swaps != failing && SwapFiles(a, b); };
+        const RestoreResult result = RestoreArchive(restore.real.zip, restore.folder(), swap);
         QCOMPARE(int(result.outcome), int(RestoreOutcome::SwapFailed));
         QCOMPARE(result.detail, QDir(restore.folder()).filePath(named));
         QCOMPARE(TakeSnapshot(restore.folder()), restore.before);
+        QCOMPARE(WorkFolders(restore.folder()), QStringList());
     }
 
     // When an old file cannot be put back either, nothing is deleted: the old files stay
@@ -88,19 +93,93 @@ private slots:
     void aFailedRollBackKeepsTheOldFiles()
     {
         Restore restore;
-        int moves = 0;
-        // Move 4 brings the new b.gdb in and fails; move 5, the first of the roll-back,
-        // puts the old b.gdb back, and fails too.
-        const auto move = [&](const QString &from, const QString &to) {
-            ++moves;
-            return moves != 4 && moves != 5 && RenameFile(from, to);
+        int swaps = 0;
+        // Swap 2, b.gdb's, fails; swap 3, the first of the roll-back, would put the old
+        // a.gdb back, and fails too.
+        const auto swap = [&](const QString &a, const QString &b) {
+            ++swaps;
+            return swaps != 2 && swaps != 3 && SwapFiles(a, b);
         };
-        const RestoreResult result = RestoreArchive(restore.real.zip, restore.folder(), move);
+        const RestoreResult result = RestoreArchive(restore.real.zip, restore.folder(), swap);
         QCOMPARE(int(result.outcome), int(RestoreOutcome::RollbackFailed));
         QVERIFY(result.detail.startsWith(restore.folder() + QStringLiteral("/.KavroZip-")));
-        QCOMPARE(ReadTestFile(QDir(result.detail).filePath("b.gdb")), QByteArray("old b"));
-        QCOMPARE(ReadTestFile(QDir(restore.folder()).filePath("a.gdb")), QByteArray("old a"));
+        QCOMPARE(ReadTestFile(QDir(result.detail).filePath("a.gdb")), QByteArray("old a"));
+        QCOMPARE(ReadTestFile(QDir(restore.folder()).filePath("b.gdb")), QByteArray("old b"));
         QVERIFY(!QFile::exists(QDir(restore.folder()).filePath("c.gdb")));
+    }
+
+    // At every moment of the swap each file is whole, old or new; a restore killed at any
+    // of them is undone by the next one, which leaves no work folder behind.
+    void aKilledRestoreIsUndoneByTheNext_data()
+    {
+        QTest::addColumn<int>("swapsDone");
+        QTest::newRow("before the first swap") << 0;
+        QTest::newRow("after swapping a.gdb") << 1;
+        QTest::newRow("after swapping b.gdb") << 2;
+    }
+    void aKilledRestoreIsUndoneByTheNext()
+    {
+        QFETCH(int, swapsDone);
+        Restore restore;
+        const QDir work(restore.folder());
+        const auto whole = [&] {
+            for (const char *name : {"a.gdb", "b.gdb"}) {
+                const QByteArray bytes = ReadTestFile(work.filePath(name));
+                if (bytes != "old " + QByteArray(name).left(1) && bytes != "new " + QByteArray(name).left(1))
+                    return false;
+            }
+            return true;
+        };
+        const pid_t child = ::fork();
+        if (child == 0) {
+            int swaps = 0;
+            const auto swap = [&](const QString &a, const QString &b) {
+                if (swaps++ == swapsDone || !whole())
+                    ::_exit(whole() ? 0 : 1);
+                const bool swapped = SwapFiles(a, b);
+                if (!whole())
+                    ::_exit(1);
+                return swapped;
+            };
+            RestoreArchive(restore.real.zip, restore.folder(), swap);
+            ::_exit(whole() ? 0 : 1);
+        }
+        int status = -1;
+        QCOMPARE(::waitpid(child, &status, 0), child);
+        QVERIFY2(WIFEXITED(status) && WEXITSTATUS(status) == 0, "a file was not whole at some moment");
+        QCOMPARE(WorkFolders(restore.folder()).size(), 1);
+
+        RecoverKilledRestores(restore.folder());
+        QCOMPARE(TakeSnapshot(restore.folder()), restore.before);
+        QCOMPARE(WorkFolders(restore.folder()), QStringList());
+        QCOMPARE(int(RestoreArchive(restore.real.zip, restore.folder()).outcome), int(RestoreOutcome::Restored));
+        QCOMPARE(TakeSnapshot(restore.folder()), Restored);
+    }
+
+    // A restore of the older kind, killed between moving a file aside and moving the new
+    // one in, left the folder without it: the next restore puts it back first.
+    void aFileMovedAsideComesBack()
+    {
+        Restore restore;
+        restore.real.Put("work/.KavroZip-a1B2c3/old/a.gdb", "old a");
+        restore.real.Put("work/.KavroZip-a1B2c3/new/a.gdb", "new a");
+        QVERIFY(QFile::remove(restore.real.Path("work/a.gdb")));
+        RecoverKilledRestores(restore.folder());
+        QCOMPARE(TakeSnapshot(restore.folder()), restore.before);
+        QCOMPARE(WorkFolders(restore.folder()), QStringList());
+    }
+
+    // The work folder of a restore at work is left alone.
+    void aRunningRestoreIsLeftAlone()
+    {
+        Restore restore;
+        restore.real.Put("work/.KavroZip-a1B2c3/new/a.gdb", "new a");
+        const int lock = ::open(QFile::encodeName(restore.real.Path("work/.KavroZip-a1B2c3")).constData(),
+                                O_RDONLY | O_DIRECTORY);
+        QCOMPARE(::flock(lock, LOCK_EX), 0);
+        RecoverKilledRestores(restore.folder());
+        ::close(lock);
+        QCOMPARE(WorkFolders(restore.folder()), QStringList{".KavroZip-a1B2c3"});
     }
 
     // A file another open holds locked is not replaced, nor is anything else.
