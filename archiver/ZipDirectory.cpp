@@ -220,8 +220,10 @@ int TZipMaster::FindLastPart(const PartSet &set)
 {
     for (int disk = 0; disk < PartSet::MaxParts; ++disk) {
         const QString part = set.Part(disk);
+        // The directory read last of this set told how many parts it has.
+        const int total = diskNumber_ > 0 ? diskNumber_ + 1 : 0;
         while (!QFileInfo(part).isFile())
-            RequestDisk(disk, 0, set.HighestPresent() < disk, set.Folder());
+            RequestDisk(disk, total, set.HighestPresent() < disk, set.Folder());
         if (IsLastPart(part, disk))
             return disk;
     }
@@ -232,8 +234,11 @@ void TZipMaster::ReadCentral(OpenArchive &archive, const std::function<void(Cent
 {
     ArchiveInput &input = *archive.input;
     input.Seek(archive.directoryDisk, archive.directoryStart, ZipMsg::DirReadError);
+    // Past the directory of a single file lie the end records, no central header; only a
+    // set runs out of parts.
+    const int endOfDirectory = archive.end.thisDisk == 0 ? ZipMsg::CentralSignature : ZipMsg::CentralHeaderShort;
     for (quint64 entry = 0; entry < archive.end.totalEntries; ++entry) {
-        const QByteArray fixed = input.Read(CentralHeaderSize, ZipMsg::CentralHeaderShort);
+        const QByteArray fixed = input.Read(CentralHeaderSize, endOfDirectory);
         if (Le32(fixed, 0) != CentralHeaderSignature)
             throw EZipMaster(ZipMsg::CentralSignature);
         CentralRecord record;

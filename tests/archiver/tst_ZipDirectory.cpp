@@ -139,11 +139,11 @@ private slots:
             Put16(bytes, builder.EndRecord() + 8, 65535);
             Put16(bytes, builder.EndRecord() + 10, 65535);
             QTest::newRow("65535 entries claimed, one held") << bytes << QStringList{"a.gdb"} << quint64(0)
-                                                             << QList<int>{11013};
+                                                             << QList<int>{11015};
         }
         QTest::newRow("zip64 record claiming 2^40 entries")
             << ZipBuilder().Add("a.gdb", "a").Zip64End(quint64(1) << 40).Build() << QStringList{"a.gdb"} << quint64(0)
-            << QList<int>{11013};
+            << QList<int>{11015};
         {
             ZipBuilder builder;
             QByteArray bytes = builder.Add("a.gdb", "a").Add("b.gdb", "b").Build();

@@ -188,33 +188,41 @@ private slots:
     void missingPartIsAskedFor_data()
     {
         QTest::addColumn<bool>("unattended");
+        QTest::addColumn<bool>("directoryRead");
+        QTest::addColumn<QList<int>>("asked");
         QTest::addColumn<int>("error");
-        QTest::newRow("asked, cancelled") << false << 11007;
-        QTest::newRow("unattended") << true << 11025;
+        QTest::newRow("asked, cancelled") << false << false << QList<int>{2, 0} << 11007;
+        // The directory read before told the total.
+        QTest::newRow("asked of 3, cancelled") << false << true << QList<int>{2, 3} << 11007;
+        QTest::newRow("unattended") << true << false << QList<int>() << 11025;
     }
     void missingPartIsAskedFor()
     {
         QFETCH(bool, unattended);
+        QFETCH(bool, directoryRead);
+        QFETCH(QList<int>, asked);
         QFETCH(int, error);
         MessageAnswerer noBoxes(false);
         const QString folder = NewFolder("missing");
         const QString temp = NewFolder("missing-temp");
         TZipMaster zip;
         QCOMPARE(WriteSet(zip, folder), 0);
+        if (directoryRead)
+            zip.SetZipFileName(QDir(folder).filePath("BakUp.Zip"));
         QVERIFY(QFile::remove(QDir(folder).filePath("Ba002.Zip")));
         ZipProbe probe(zip);
         zip.SetUnattended(unattended);
         zip.SetTempDir(temp);
-        QList<int> asked;
+        QList<int> askedFor;
         QStringList drives;
         zip.OnGetNextDisk = [&](TZipMaster &, int disk, int total, const QString &drive, bool &abort) {
-            asked << disk << total;
+            askedFor << disk << total;
             drives << drive;
             abort = true;
         };
         QString joined;
         QCOMPARE(zip.ReadSpanned(QDir(folder).filePath("BakUp.Zip"), joined), -7);
-        QCOMPARE(asked, unattended ? QList<int>() : QList<int>({2, 0}));
+        QCOMPARE(askedFor, asked);
         QCOMPARE(drives, unattended ? QStringList() : QStringList{folder});
         QCOMPARE(zip.ErrCode(), error);
         QVERIFY(joined.isEmpty());
