@@ -584,6 +584,21 @@ private slots:
         QCOMPARE(database.scalar("select count(*) from NDTAIL").toInt(), 2);
     }
 
+    // The working database attached by a running program is not copied while it may be
+    // written: the backup names it and leaves no archive.
+    void anAttachedDatabaseIsNotBackedUp()
+    {
+        TempDatabase database;
+        database.insertRow({{"ABFS", "A"}, {"TAG", "A"}, {"NAME", "토공사"}});
+        WriteJob(database.home().path(), "0", {});
+        MessageAnswerer answers(true);
+        QVERIFY(RunJob());
+        QCOMPARE(answers.requests().size(), 1);
+        QVERIFY2(answers.texts().constFirst().contains(database.home().filePath("Temp/VEKTMP.GDB")),
+                 qPrintable(Requests(answers)));
+        QVERIFY(!QFileInfo::exists(database.home().filePath("BakUp.Zip")));
+    }
+
     // A real working database backed up, changed, and restored: the estimate is back as
     // it was at the backup.
     void aDatabaseComesBackAsBackedUp()
