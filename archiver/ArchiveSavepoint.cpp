@@ -1,6 +1,7 @@
 #include "archiver/ArchiveSavepoint.h"
 
 #include "archiver/AtomicRestore.h"
+#include "platform/zipengine/WriterFiles.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -20,14 +21,14 @@ QByteArray Native(const QString &path)
     return QFile::encodeName(path);
 }
 
-// A name beside archive of the kind the engine gives the archives it writes.
+// A new name for a writer's file beside archive.
 QString WriterName(const QString &archive)
 {
     static const char letters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
-    QString name = archive + QStringLiteral(".kz-");
-    for (int i = 0; i < 6; ++i)
-        name += QLatin1Char(letters[QRandomGenerator::global()->bounded(int(sizeof letters - 1))]);
-    return name;
+    QByteArray name = QByteArray::fromStdString(WriterFileTemplate(Native(archive).toStdString()));
+    for (qsizetype at = name.lastIndexOf('-') + 1; at < name.size(); ++at)
+        name[at] = letters[QRandomGenerator::global()->bounded(int(sizeof letters - 1))];
+    return QFile::decodeName(name);
 }
 
 bool SyncFolderOf(const QString &path)
@@ -41,6 +42,9 @@ ArchiveSavepoint::ArchiveSavepoint(const QString &archive) : archive_(archive), 
 {
     if (!existed_)
         return;
+    // Before this job's file shares the archive's data, and with it the lock that keeps a
+    // kept file: one a killed job left is held by no one.
+    RemoveWriterLeftovers(Native(archive).toStdString());
     for (int attempt = 0; attempt < 100 && kept_.isEmpty(); ++attempt) {
         const QString name = WriterName(archive);
         if (::link(Native(archive).constData(), Native(name).constData()) == 0

@@ -5,10 +5,9 @@
 namespace vek {
 
 // The archive as it was before a backup job, whose items each change it by their own
-// call of the engine: kept beside it under a name of the engine's writers
-// ("<name>.kz-XXXXXX", removed by the next writer once no job holds it), as a second link
-// to the same file, or a copy where the file system has no links. A job that must stop
-// puts it back whole; one that ends drops it.
+// call of the engine: kept beside it as a writer's file (WriterFiles.h, removed by the next
+// writer once no job holds it), a second link to the same file, or a copy where the file
+// system has no links. A job that must stop puts it back whole; one that ends drops it.
 class ArchiveSavepoint {
 public:
     // Keeps archive as it is now; a missing archive is kept as missing.

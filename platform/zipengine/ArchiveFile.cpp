@@ -1,5 +1,7 @@
 #include "platform/zipengine/ArchiveFile.h"
 
+#include "platform/zipengine/WriterFiles.h"
+
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -13,10 +15,6 @@ namespace vek {
 namespace {
 
 namespace fs = std::filesystem;
-
-// What follows the archive's name in the name of a new archive being written.
-const std::string WritingMark = ".kz-";
-constexpr size_t WritingRandom = 6; // the XXXXXX of mkostemp
 
 bool SyncFolderOf(const std::string &path)
 {
@@ -62,25 +60,6 @@ zip_source_t *ArchiveFile::Create(const std::string &path, Mend mend, zip_error_
     if (!source)
         delete file;
     return source;
-}
-
-void ArchiveFile::RemoveLeftovers(const std::string &path)
-{
-    const fs::path archive(path);
-    const std::string prefix = archive.filename().string() + WritingMark;
-    std::error_code error;
-    for (fs::directory_iterator it(archive.parent_path(), error), end; !error && it != end; it.increment(error)) {
-        const std::string name = it->path().filename().string();
-        if (name.size() != prefix.size() + WritingRandom || name.compare(0, prefix.size(), prefix) != 0)
-            continue;
-        const int fd = ::open(it->path().c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
-        if (fd < 0)
-            continue;
-        // A writer at work holds its file locked.
-        if (::flock(fd, LOCK_EX | LOCK_NB) == 0)
-            ::unlink(it->path().c_str());
-        ::close(fd);
-    }
 }
 
 zip_int64_t ArchiveFile::Fail(int libzipError, int systemError)
@@ -159,7 +138,7 @@ zip_int64_t ArchiveFile::Seek(int fd, void *data, zip_uint64_t length)
 
 zip_int64_t ArchiveFile::BeginWrite()
 {
-    std::string name = path_ + WritingMark + std::string(WritingRandom, 'X');
+    std::string name = WriterFileTemplate(path_);
     writing_ = ::mkostemp(name.data(), O_CLOEXEC);
     if (writing_ < 0)
         return Fail(ZIP_ER_TMPOPEN, errno);

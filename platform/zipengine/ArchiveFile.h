@@ -8,7 +8,7 @@
 namespace vek {
 
 // The archive's file as libzip reads and writes it. It is read where it lies; libzip's
-// writing goes into a new file beside it ("<name>.kz-XXXXXX", locked while written),
+// writing goes into a new file beside it (a writer's file, WriterFiles.h),
 // which replaces the archive only when libzip commits: mend may then change the written
 // bytes, and the new file is synced before the rename and the folder after it, so that a
 // crash at any moment leaves the old archive or the new one, whole.
@@ -19,9 +19,6 @@ public:
 
     // A libzip source for the archive at path, which libzip frees; nullptr with error set.
     static zip_source_t *Create(const std::string &path, Mend mend, zip_error_t *error);
-    // Removes what writers killed while writing left beside the archive at path: the new
-    // files no writer holds any more.
-    static void RemoveLeftovers(const std::string &path);
 
 private:
     ArchiveFile(std::string path, Mend mend);

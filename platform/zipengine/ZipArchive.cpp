@@ -3,6 +3,7 @@
 #include "platform/zipengine/ArchiveFile.h"
 #include "platform/zipengine/CentralDirectory.h"
 #include "platform/zipengine/EngineText.h"
+#include "platform/zipengine/WriterFiles.h"
 #include "platform/zipengine/EntryPath.h"
 #include "platform/zipengine/ZipEngine.h"
 
@@ -68,7 +69,7 @@ bool ZipArchive::Open(const std::string &path, int flags, std::string &error, in
         archive_ = zip_open(path.c_str(), flags, &openError);
         zip_error_set(&failure, openError, 0);
     } else {
-        ArchiveFile::RemoveLeftovers(path);
+        RemoveWriterLeftovers(path);
         const auto mend = [this](int fd, std::string &cause) { return ClearUtf8Flags(fd, cp949Names_, cause); };
         if (zip_source_t *source = ArchiveFile::Create(path, mend, &failure)) {
             archive_ = zip_open_from_source(source, flags, &failure);

@@ -383,6 +383,25 @@ private slots:
                  archiveBefore ? QStringList{"BakUp.Zip"} : QStringList());
     }
 
+    // A backup killed while it worked left the archive it kept (a second link to it) and a
+    // half-written new one beside it; the next backup removes both.
+    void whatAKilledBackupLeftGoes()
+    {
+        TempHome home;
+        Put(home, "Temp/a.gdb", "a");
+        WriteJob(home.path(), "0", {});
+        MessageAnswerer answers;
+        QVERIFY(RunJob());
+        QCOMPARE(::link(QFile::encodeName(home.filePath("BakUp.Zip")).constData(),
+                        QFile::encodeName(home.filePath("BakUp.Zip.kz-Ab12Cd")).constData()),
+                 0);
+        Put(home, "BakUp.Zip.kz-Zz99Yy", "PK half written");
+        QVERIFY(RunJob());
+        QCOMPARE(answers.requests().size(), 0);
+        QCOMPARE(QDir(home.path()).entryList({"BakUp.Zip*"}, QDir::Files | QDir::Hidden), QStringList{"BakUp.Zip"});
+        QVERIFY(UnzipAccepts(home.filePath("BakUp.Zip")));
+    }
+
     // Names whose CP949 bytes read as UTF-8 (창호 as "âȣ") come back under their own names
     // with the data backed up.
     void koreanNamesComeBackUnderTheirNames()
