@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace vek {
@@ -87,7 +88,14 @@ bool ArchiveSavepoint::Restore()
 {
     if (!existed_)
         return (::unlink(Native(archive_).constData()) == 0 || errno == ENOENT) && SyncFolderOf(archive_);
-    if (kept_.isEmpty() || std::rename(Native(kept_).constData(), Native(archive_).constData()) != 0)
+    if (kept_.isEmpty())
+        return false;
+    // Two links of one file: the job had not changed it yet (rename would leave both).
+    struct stat archive, kept;
+    if (::stat(Native(archive_).constData(), &archive) == 0 && ::stat(Native(kept_).constData(), &kept) == 0
+        && archive.st_dev == kept.st_dev && archive.st_ino == kept.st_ino)
+        return true;
+    if (std::rename(Native(kept_).constData(), Native(archive_).constData()) != 0)
         return false;
     kept_.clear();
     return SyncFolderOf(archive_);

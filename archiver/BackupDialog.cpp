@@ -15,6 +15,7 @@
 #include <QFrame>
 #include <QLabel>
 #include <QMessageBox>
+#include <QPushButton>
 #include <QShowEvent>
 
 #include <cstdio>
@@ -155,6 +156,9 @@ bool AskConfirmation(const QString &text)
     QMessageBox box(QMessageBox::Question, QStringLiteral("Confirm"), question, QMessageBox::Yes | QMessageBox::No,
                     QApplication::activeWindow());
     box.setDefaultButton(QMessageBox::No);
+    // In Korean also where the host loaded no translation of Qt's own texts.
+    box.button(QMessageBox::Yes)->setText(QStringLiteral("예(&Y)"));
+    box.button(QMessageBox::No)->setText(QStringLiteral("아니요(&N)"));
     return box.exec() == QMessageBox::Yes;
 }
 

@@ -5,6 +5,8 @@
 #include <QFileInfo>
 #include <QProcess>
 
+#include <unistd.h>
+
 namespace vek {
 
 ToolRun RunTool(const QString &program, const QStringList &arguments, const QString &folder, const QByteArray &input)
@@ -16,6 +18,8 @@ ToolRun RunTool(const QString &program, const QStringList &arguments, const QStr
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(QStringLiteral("LC_ALL"), QStringLiteral("C.UTF-8"));
     process.setProcessEnvironment(environment);
+    // Without a terminal: unzip asks for another password on it when -P's is wrong.
+    process.setChildProcessModifier([] { ::setsid(); });
     process.start(program, arguments);
     ToolRun run;
     if (!process.waitForStarted()) {

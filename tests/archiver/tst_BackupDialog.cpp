@@ -355,16 +355,19 @@ private slots:
     void aHeldFileStopsTheBackup_data()
     {
         QTest::addColumn<bool>("archiveBefore");
-        QTest::newRow("an archive before") << true;
-        QTest::newRow("no archive before") << false;
+        QTest::addColumn<QString>("files");
+        QTest::newRow("an archive before") << true << "a.gdb;b.gdb";
+        QTest::newRow("an archive before, the held file first") << true << "b.gdb;a.gdb";
+        QTest::newRow("no archive before") << false << "a.gdb;b.gdb";
     }
     void aHeldFileStopsTheBackup()
     {
         QFETCH(bool, archiveBefore);
+        QFETCH(QString, files);
         TempHome home;
         Put(home, "Temp/a.gdb", "a");
         Put(home, "Temp/b.gdb", "b");
-        WriteJob(home.path(), "0", {{"ZipFiles", "a.gdb;b.gdb"}});
+        WriteJob(home.path(), "0", {{"ZipFiles", files}});
         MessageAnswerer answers;
         if (archiveBefore)
             QVERIFY(RunJob());
@@ -579,7 +582,11 @@ private slots:
         PasswordAnswerer typist({QString("wrong"), QString("wrong"), QString("wrong"), std::nullopt});
         QVERIFY(RunJob());
         QVERIFY(typist.Shown() >= 1);
-        QVERIFY2(ToldOnceAfterTheQuestion(answers) && answers.texts().constLast().contains("암호가 맞지 않습니다"),
+        // One wrong password in 256 passes the check byte of traditional encryption and
+        // shows as damaged data.
+        QVERIFY2(ToldOnceAfterTheQuestion(answers)
+                     && (answers.texts().constLast().contains("암호가 맞지 않습니다")
+                         || answers.texts().constLast().contains("백업자료가 손상되었습니다")),
                  qPrintable(Requests(answers)));
         QCOMPARE(TakeSnapshot(restore.folder), restore.before);
     }

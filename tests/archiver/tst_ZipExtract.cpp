@@ -270,8 +270,10 @@ private slots:
         QVERIFY2(real.zip.ExtractFiles() == extracted, qPrintable(probe.texts.join(" | ")));
         if (extracted)
             QCOMPARE(ReadTestFile(real.Path("out/w.gdb")), data);
-        else
-            QVERIFY2(probe.texts.contains(told), qPrintable(probe.texts.join(" | ")));
+        else // one wrong password in 256 passes the check byte of traditional encryption
+            QVERIFY2(probe.texts.contains(told)
+                         || (!sevenZip && typed.isEmpty() && probe.texts.join(" ").contains("does not match its CRC")),
+                     qPrintable(probe.texts.join(" | ")));
     }
 
     // The folder to extract into must be there; another one is never taken.
