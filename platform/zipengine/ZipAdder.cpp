@@ -281,7 +281,8 @@ bool ZipAdder::Stage()
             Error(ZipErrArchive, file.path + ": " + LibzipErrorText(zip_get_error(archive)));
             return false;
         }
-        if (!name.utf8)
+        // One flag tells of name and comment: it stays clear when both are CP949.
+        if (!name.utf8 && !(file.comment && ToArchiveText(*file.comment).utf8))
             archive_.KeepCp949Name(name.bytes);
         const auto entry = zip_uint64_t(index);
         const bool store = head_.Level <= 0 || HasStoredSuffix(suffixes, file.name);

@@ -460,6 +460,28 @@ private slots:
         QCOMPARE(ReadTestFile(real.Path("k.zip")), before);
     }
 
+    // A comment whose CP949 bytes read as UTF-8 comes back as written, beside a plain name.
+    void koreanCommentsAreCp949()
+    {
+        RealEngine real;
+        real.Put("a.gdb", "a");
+        real.zip.OnFileComment = [](TZipMaster &, const QString &, QString &comment, bool &changed) {
+            comment = "창호 철탑";
+            changed = true;
+        };
+        real.zip.SetZipFileName(real.Path("c.zip"));
+        real.zip.FSpecArgs() = {"a.gdb"};
+        QCOMPARE(real.zip.AddFiles(), 1);
+        QCOMPARE(real.zip.DirEntry(0).Flags & 0x0800, 0);
+        QCOMPARE(real.zip.DirEntry(0).FileComment, QString("창호 철탑"));
+        const ToolRun python = RunTool("/usr/bin/python3", {"-c", "import sys, zipfile\n"
+                                                                  "entry = zipfile.ZipFile(sys.argv[1]).infolist()[0]\n"
+                                                                  "print(entry.comment.decode('cp949'))\n",
+                                                            real.zip.ZipFileName()},
+                                       real.home.path());
+        QCOMPARE(python.output.trimmed(), QString("창호 철탑"));
+    }
+
     void renamingAndComments()
     {
         RealEngine real;
