@@ -38,11 +38,25 @@ bool Exists(const QString &path)
     return QFileInfo(path).exists() || QFileInfo(path).isSymLink();
 }
 
-// The inode of path, 0 when there is nothing.
-ino_t InodeOf(const QString &path)
+// What tells one file from another, and whether it changed: its inode, size and time.
+struct FileState {
+    quint64 inode = 0; // 0: there is no file
+    quint64 size = 0;
+    qint64 modified = 0; // nanoseconds
+
+    bool operator==(const FileState &other) const
+    {
+        return inode == other.inode && size == other.size && modified == other.modified;
+    }
+};
+
+FileState StateOf(const QString &path)
 {
     struct stat status;
-    return ::lstat(Native(path).constData(), &status) == 0 ? status.st_ino : 0;
+    if (::lstat(Native(path).constData(), &status) != 0)
+        return {};
+    return {quint64(status.st_ino), quint64(status.st_size),
+            qint64(status.st_mtim.tv_sec) * 1000000000 + status.st_mtim.tv_nsec};
 }
 
 // A descriptor of path holding an exclusive lock, or -1 when another holds one (or it
@@ -99,14 +113,17 @@ QStringList FileNames(const TZipMaster &zip)
     return names;
 }
 
-// The journal of a swap: each file's name with the inode of its new file, written and
+// The journal of a swap: each file's name with the state of its new file, written and
 // synced before the first swap, so that the restore after a crash can tell the files
-// swapped in from the old ones.
+// swapped in, and whether they changed since, from the old ones.
 bool WriteJournal(const QDir &work, const QDir &fresh, const QStringList &names)
 {
     QByteArray journal;
-    for (const QString &name : names)
-        journal += QByteArray::number(quint64(InodeOf(fresh.filePath(name)))) + '\0' + name.toUtf8() + '\0';
+    for (const QString &name : names) {
+        const FileState state = StateOf(fresh.filePath(name));
+        journal += QByteArray::number(state.inode) + '\0' + QByteArray::number(state.size) + '\0'
+            + QByteArray::number(state.modified) + '\0' + name.toUtf8() + '\0';
+    }
     const int descriptor = ::open(Native(work.filePath(JournalName)).constData(),
                                   O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
     if (descriptor < 0)
@@ -117,25 +134,44 @@ bool WriteJournal(const QDir &work, const QDir &fresh, const QStringList &names)
     return written && SyncFolder(work.path());
 }
 
+struct JournalEntry {
+    FileState swappedIn;
+    QString name;
+};
+
+QList<JournalEntry> ReadJournal(const QDir &work)
+{
+    QFile file(work.filePath(JournalName));
+    const QList<QByteArray> fields = file.open(QIODevice::ReadOnly) ? file.readAll().split('\0') : QList<QByteArray>();
+    QList<JournalEntry> entries;
+    for (qsizetype i = 0; i + 3 < fields.size(); i += 4)
+        entries.append({{fields.at(i).toULongLong(), fields.at(i + 1).toULongLong(), fields.at(i + 2).toLongLong()},
+                        QString::fromUtf8(fields.at(i + 3))});
+    return entries;
+}
+
 // Puts the old files a killed restore swapped out back in place of its new ones, and the
 // files its work folder holds aside from a swap or from an older restore that moved old
-// files to old/.
-void UndoKilledRestore(const QDir &target, const QDir &work)
+// files to old/. False, changing nothing, when a new file is held by a program or changed
+// since it was swapped in: it is in use, and the work folder stays.
+bool UndoKilledRestore(const QDir &target, const QDir &work)
 {
     const QDir fresh(work.filePath(QStringLiteral("new"))), asideOld(work.filePath(QStringLiteral("old")));
-    QFile journalFile(work.filePath(JournalName));
-    const QList<QByteArray> journal = journalFile.open(QIODevice::ReadOnly) ? journalFile.readAll().split('\0')
-                                                                            : QList<QByteArray>();
-    for (qsizetype i = 0; i + 1 < journal.size(); i += 2) {
-        const ino_t swappedIn = ino_t(journal.at(i).toULongLong());
-        const QString name = QString::fromUtf8(journal.at(i + 1));
-        const QString path = target.filePath(name);
-        const ino_t now = InodeOf(path);
-        if (now != 0 && now != swappedIn)
+    const QList<JournalEntry> journal = ReadJournal(work);
+    HeldFiles unused;
+    for (const JournalEntry &entry : journal) {
+        const FileState now = StateOf(target.filePath(entry.name));
+        if (now.inode == entry.swappedIn.inode && (!(now == entry.swappedIn) || !unused.Lock(target.filePath(entry.name))))
+            return false;
+    }
+    for (const JournalEntry &entry : journal) {
+        const QString path = target.filePath(entry.name);
+        const quint64 now = StateOf(path).inode;
+        if (now != 0 && now != entry.swappedIn.inode)
             continue; // the old file is in its place
         QString old;
-        for (const QString &candidate : {fresh.filePath(name), fresh.filePath(name + AsideSuffix)})
-            if (old.isEmpty() && Exists(candidate) && InodeOf(candidate) != swappedIn)
+        for (const QString &candidate : {fresh.filePath(entry.name), fresh.filePath(entry.name + AsideSuffix)})
+            if (old.isEmpty() && Exists(candidate) && StateOf(candidate).inode != entry.swappedIn.inode)
                 old = candidate;
         if (!old.isEmpty())
             std::rename(Native(old).constData(), Native(path).constData());
@@ -146,6 +182,7 @@ void UndoKilledRestore(const QDir &target, const QDir &work)
         if (!Exists(target.filePath(name)))
             std::rename(Native(asideOld.filePath(name)).constData(), Native(target.filePath(name)).constData());
     SyncFolder(target.path());
+    return true;
 }
 
 // Swaps the new files into target, one file at a time; undoes it all on a failure.
@@ -226,8 +263,8 @@ void RecoverKilledRestores(const QString &folder)
         const int lock = LockPath(work.path(), O_RDONLY | O_DIRECTORY);
         if (lock < 0)
             continue;
-        UndoKilledRestore(target, work);
-        work.removeRecursively();
+        if (UndoKilledRestore(target, work))
+            work.removeRecursively();
         ::close(lock);
     }
     SyncFolder(folder);

@@ -36,7 +36,8 @@ bool SyncFolder(const QString &folder);
 
 // Undoes what restores killed while they ran left in folder: the old files they had
 // swapped out go back in place of the new ones, and their work folders are removed. Work
-// folders of restores still running are left alone.
+// folders of restores still running are left alone, and so are those whose new files are
+// in use: held by a program, or changed since they were swapped in.
 void RecoverKilledRestores(const QString &folder);
 
 // Restores every file of the archive zip holds into folder (created when missing), all or

@@ -41,6 +41,38 @@ struct Restore {
     Snapshot before;
 };
 
+// Runs the restore in a child process that is killed after swapsDone swaps, checking
+// before and after every swap that each target is whole, old or new.
+void KillRestore(Restore &restore, int swapsDone)
+{
+    const QDir work(restore.folder());
+    const auto whole = [&] {
+        for (const char *name : {"a.gdb", "b.gdb"}) {
+            const QByteArray bytes = ReadTestFile(work.filePath(name));
+            if (bytes != "old " + QByteArray(name).left(1) && bytes != "new " + QByteArray(name).left(1))
+                return false;
+        }
+        return true;
+    };
+    const pid_t child = ::fork();
+    if (child == 0) {
+        int swaps = 0;
+        const auto swap = [&](const QString &a, const QString &b) {
+            if (swaps++ == swapsDone || !whole())
+                ::_exit(whole() ? 0 : 1);
+            const bool swapped = SwapFiles(a, b);
+            if (!whole())
+                ::_exit(1);
+            return swapped;
+        };
+        RestoreArchive(restore.real.zip, restore.folder(), swap);
+        ::_exit(whole() ? 0 : 1);
+    }
+    int status = -1;
+    QCOMPARE(::waitpid(child, &status, 0), child);
+    QVERIFY2(WIFEXITED(status) && WEXITSTATUS(status) == 0, "a file was not whole at some moment");
+}
+
 // The work folders of restores in folder.
 QStringList WorkFolders(const QString &folder)
 {
@@ -121,32 +153,7 @@ private slots:
     {
         QFETCH(int, swapsDone);
         Restore restore;
-        const QDir work(restore.folder());
-        const auto whole = [&] {
-            for (const char *name : {"a.gdb", "b.gdb"}) {
-                const QByteArray bytes = ReadTestFile(work.filePath(name));
-                if (bytes != "old " + QByteArray(name).left(1) && bytes != "new " + QByteArray(name).left(1))
-                    return false;
-            }
-            return true;
-        };
-        const pid_t child = ::fork();
-        if (child == 0) {
-            int swaps = 0;
-            const auto swap = [&](const QString &a, const QString &b) {
-                if (swaps++ == swapsDone || !whole())
-                    ::_exit(whole() ? 0 : 1);
-                const bool swapped = SwapFiles(a, b);
-                if (!whole())
-                    ::_exit(1);
-                return swapped;
-            };
-            RestoreArchive(restore.real.zip, restore.folder(), swap);
-            ::_exit(whole() ? 0 : 1);
-        }
-        int status = -1;
-        QCOMPARE(::waitpid(child, &status, 0), child);
-        QVERIFY2(WIFEXITED(status) && WEXITSTATUS(status) == 0, "a file was not whole at some moment");
+        KillRestore(restore, swapsDone);
         QCOMPARE(WorkFolders(restore.folder()).size(), 1);
 
         RecoverKilledRestores(restore.folder());
@@ -154,6 +161,32 @@ private slots:
         QCOMPARE(WorkFolders(restore.folder()), QStringList());
         QCOMPARE(int(RestoreArchive(restore.real.zip, restore.folder()).outcome), int(RestoreOutcome::Restored));
         QCOMPARE(TakeSnapshot(restore.folder()), Restored);
+    }
+
+    // A file swapped in before the kill that a program holds, or that changed since, is in
+    // use: nothing is undone and the work folder stays.
+    void aKilledRestoreInUseIsLeftAlone_data()
+    {
+        QTest::addColumn<bool>("held");
+        QTest::newRow("changed since") << false;
+        QTest::newRow("held") << true;
+    }
+    void aKilledRestoreInUseIsLeftAlone()
+    {
+        QFETCH(bool, held);
+        Restore restore;
+        KillRestore(restore, 1);
+        const QString a = QDir(restore.folder()).filePath("a.gdb");
+        const int lock = ::open(QFile::encodeName(a).constData(), O_RDONLY);
+        if (held)
+            QCOMPARE(::flock(lock, LOCK_EX), 0);
+        else
+            QVERIFY(WriteTestFile(a, "new a, worked on"));
+        const Snapshot inUse = TakeSnapshot(restore.folder());
+        RecoverKilledRestores(restore.folder());
+        ::close(lock);
+        QCOMPARE(TakeSnapshot(restore.folder()), inUse);
+        QCOMPARE(WorkFolders(restore.folder()).size(), 1);
     }
 
     // A restore of the older kind, killed between moving a file aside and moving the new
