@@ -91,7 +91,7 @@ TCurrencyEdit *MakeFigureBox(QWidget *parent, const QRect &place)
 QLineEdit *MakeTextBox(QWidget *parent, int bytes, const QRect &place)
 {
     auto *box = new QLineEdit(parent);
-    box->setValidator(new Cp949ByteValidator(bytes, box));
+    Cp949ByteValidator::Guard(box, bytes);
     box->setGeometry(place);
     return box;
 }

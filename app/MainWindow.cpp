@@ -278,9 +278,9 @@ void Tmainf::MakeFileBand()
     filName->setMinimumWidth(200);
     dGongSa = new QLineEdit(FileBand);
     dGongSa->setObjectName(QStringLiteral("dGongSa"));
-    dGongSa->setValidator(new Cp949ByteValidator(ProjectNameBytes, dGongSa));
+    Cp949ByteValidator::Guard(dGongSa, ProjectNameBytes);
     dGongSa->setFixedWidth(360);
-    SetControlHint(dGongSa, QStringLiteral("공사명을 입력하는 곳으로 최대 한글24자까지 입력이 가능합니다."));
+    SetControlHint(dGongSa, QStringLiteral("공사명을 입력하는 곳으로 최대 한글15자(영문 30자)까지 입력이 가능합니다."));
     // The header of the document carries the name: typing it is a change to save. Names
     // set by the program (New, Open) are none.
     connect(dGongSa, &QLineEdit::textEdited, this, [this] {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "components/ShellGlyphs.h"
+#include "core/EstimateRecord.h"
 
 #include <QPoint>
 #include <QRect>
@@ -44,8 +45,8 @@ public:
     static constexpr int ModePanel = 0;
     // Status panel 2: the hint of the control under the mouse.
     static constexpr int HintPanel = 2;
-    // dGongSa takes at most this many CP949 bytes.
-    static constexpr int ProjectNameBytes = 48;
+    // dGongSa takes at most the CP949 bytes the document keeps of the project name.
+    static constexpr int ProjectNameBytes = TEstimateRecord::NameBytes;
 
     // What a save command did, for the commands that save first (New, Open, Quit).
     enum class SaveResult { Saved, NothingToSave, Cancelled, Failed };

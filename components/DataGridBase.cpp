@@ -1,5 +1,6 @@
 #include "components/DataGridBase.h"
 
+#include "components/Cp949ByteValidator.h"
 #include "core/DatabaseError.h"
 #include "core/MessageBoxes.h"
 
@@ -170,6 +171,7 @@ QWidget *DataGridBase::createCellEditor(QWidget *parent, const QModelIndex &)
 {
     auto *editor = new QLineEdit(parent);
     editor->setFrame(false);
+    Cp949ByteValidator::Guard(editor);
     return editor;
 }
 

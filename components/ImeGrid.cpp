@@ -1,5 +1,6 @@
 #include "components/ImeGrid.h"
 
+#include "components/Cp949ByteValidator.h"
 #include "components/ImeGridInplaceEdit.h"
 
 namespace vek {
@@ -10,6 +11,7 @@ QWidget *THDBGrid::createCellEditor(QWidget *parent, const QModelIndex &index)
 {
     auto *editor = new THDBGridInplaceEdit(*this, parent);
     editor->takeColumn(index.column());
+    Cp949ByteValidator::Guard(editor);
     return editor;
 }
 

@@ -1,5 +1,7 @@
 #include "components/ImeGridStringGrid.h"
 
+#include "components/Cp949ByteValidator.h"
+
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QPainter>
@@ -75,6 +77,7 @@ QWidget *THStringGrid::createCellEditor(QWidget *parent, const QModelIndex &)
 {
     auto *editor = new THInplaceEdit(parent);
     editor->setFrame(false);
+    Cp949ByteValidator::Guard(editor);
     return editor;
 }
 

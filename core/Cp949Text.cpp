@@ -149,6 +149,20 @@ QString Cp949Left(const QString &text, int maxBytes)
     return text.left(end);
 }
 
+QString Cp949Characters(const QString &text)
+{
+    QString kept;
+    QByteArray scratch;
+    Cp949Encoder &enc = encoder();
+    forEachCodePoint(text, [&](char32_t cp, qsizetype start, qsizetype next) {
+        scratch.clear();
+        if (enc.append(cp, scratch))
+            kept += QStringView(text).sliced(start, next - start);
+        return true;
+    });
+    return kept;
+}
+
 bool IsCp949Text(const QString &text)
 {
     bool ok = true;

@@ -17,6 +17,8 @@ QString FromCp949(const QByteArray &bytes);
 int Cp949Width(const QString &text);
 // The longest start of text whose CP949 form fits in maxBytes, never half a letter.
 QString Cp949Left(const QString &text, int maxBytes);
+// text without the characters that have no CP949 form.
+QString Cp949Characters(const QString &text);
 // True when every character of text has a CP949 form.
 bool IsCp949Text(const QString &text);
 

@@ -31,7 +31,7 @@ constexpr Field Text(int offset, int capacity) { return {offset, FieldKind::Text
 // 444-447 are unused, 402-406 a reserved empty text, 436 and 440 integers written 0.
 constexpr std::array<Field, 44> Fields = {{
     Integer(0), Integer(4), Integer(8),                                    // ACODE, BCODE, SCODE
-    Text(12, 30), Text(43, 20), Text(64, 4), Text(69, 15), Text(85, 100),  // NAME, STAN, UNIT, ETC, NOADD
+    Text(12, TEstimateRecord::NameBytes), Text(43, 20), Text(64, 4), Text(69, 15), Text(85, 100),  // NAME, STAN, UNIT, ETC, NOADD
     Fixed(192), Fixed(200), Fixed(208), Fixed(216), Fixed(224), Fixed(232), Fixed(240), Fixed(248), // INO .. CSTTAL
     Fixed(256), Fixed(264), Fixed(272), Fixed(280), Fixed(288), Fixed(296),                         // PRT1 .. SRT2
     Fixed(304), Fixed(312), Fixed(320), Fixed(328), Fixed(336), Fixed(344),                         // PRT3 .. SRT4

@@ -13,6 +13,8 @@ namespace vek {
 class TEstimateRecord {
 public:
     static constexpr int Size = 448;
+    // The capacity of the NAME field, which in the header holds the project name.
+    static constexpr int NameBytes = 30;
 
     enum class Kind { Header, Row, Invalid };
 

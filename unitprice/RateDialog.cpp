@@ -250,8 +250,8 @@ void TInBsDtf::MakeInputBand()
     for (QComboBox *box : {EtRname, EtRstan})
         box->installEventFilter(this);
     // The boxes take no more than the rate row's columns hold, so nothing typed is cut unseen.
-    EtRname->setValidator(new Cp949ByteValidator(TextCapacity(QStringLiteral("NAME")), EtRname));
-    EtRstan->setValidator(new Cp949ByteValidator(TextCapacity(QStringLiteral("STAN")), EtRstan));
+    Cp949ByteValidator::Guard(EtRname->lineEdit(), TextCapacity(QStringLiteral("NAME")));
+    Cp949ByteValidator::Guard(EtRstan->lineEdit(), TextCapacity(QStringLiteral("STAN")));
 
     mOk0 = MakeButton(this, QStringLiteral("적용"));
     mOk0->setObjectName(QStringLiteral("mOk0"));

@@ -20,6 +20,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QClipboard>
 #include <QTest>
 #include <QTimer>
 
@@ -210,6 +211,12 @@ private slots:
         QTest::newRow("name, a pick past the limit") << "name" << name42 << "pick" << "★" << name42;
         QTest::newRow("remark, a pick past the limit") << "remark" << remark14 << "pick" << "★" << remark14;
         QTest::newRow("remark, a cancelled pick") << "remark" << "ab" << "pick" << "Non" << "ab";
+        // What a document cannot hold never shows: it would be saved as '?'.
+        QTest::newRow("name, keys: an en dash and a bullet refused") << "name" << QString() << "keys"
+                                                                     << "D10–D13•A" << "D10D13A";
+        QTest::newRow("remark, composition of an emoji refused") << "remark" << "ab" << "ime" << "😀" << "ab";
+        QTest::newRow("name, a paste with an en dash refused") << "name" << "ab" << "paste" << "D10–D13" << "ab";
+        QTest::newRow("name, a paste that fits") << "name" << "ab" << "paste" << "○○공사" << "ab○○공사";
     }
     void textBoxesHoldTheirBytes()
     {
@@ -231,6 +238,9 @@ private slots:
             QInputMethodEvent commit;
             commit.setCommitString(entry);
             QApplication::sendEvent(edit, &commit);
+        } else if (path == "paste") {
+            QGuiApplication::clipboard()->setText(entry);
+            edit->paste();
         } else {
             qputenv("VEK_TEST_GLYPH", entry.toUtf8());
             QTest::keyClick(edit, Qt::Key_F11);

@@ -30,6 +30,7 @@
 #include "tests/support/TestRegistry.h"
 #include "tests/support/WhileModalShown.h"
 
+#include <QClipboard>
 #include <QDir>
 #include <QFileInfo>
 #include <QInputMethodEvent>
@@ -690,7 +691,7 @@ private slots:
         QCOMPARE(window.Msgbar->PanelText(Tmainf::HintPanel), QStringLiteral(" "));
         QCoreApplication::sendEvent(window.dGongSa, &enter);
         QCOMPARE(window.Msgbar->PanelText(Tmainf::HintPanel),
-                 QStringLiteral(" 공사명을 입력하는 곳으로 최대 한글24자까지 입력이 가능합니다."));
+                 QStringLiteral(" 공사명을 입력하는 곳으로 최대 한글15자(영문 30자)까지 입력이 가능합니다."));
     }
 
     void theLayoutCarriesTheSystemsTexts()
@@ -720,29 +721,67 @@ private slots:
         QCOMPARE(QToolTip::palette().color(QPalette::ToolTipBase), QColor(0xFE, 0xFE, 0xF5));
     }
 
-    void theProjectNameTakesAtMost48Bytes_data()
+    // The box takes what the document keeps: 30 CP949 bytes of characters CP949 has. What
+    // goes beyond, typed, composed or pasted, is refused with a beep, and what the box shows
+    // comes back whole from the saved document.
+    void theProjectNameTakesWhatTheDocumentKeeps_data()
     {
+        QTest::addColumn<QString>("way"); // "keys", "input method" or "paste"
         QTest::addColumn<QString>("typed");
         QTest::addColumn<QString>("kept");
-        const QString korean24 = QString(24, QChar(u'가'));
-        const QString latin48 = QString(48, u'a');
-        QTest::newRow("24 Korean letters") << korean24 + u'나' << korean24;
-        QTest::newRow("48 Latin letters") << latin48 + u'b' << latin48;
+        QTest::addColumn<int>("beeps");
+        const QString korean15 = QString(15, QChar(u'가'));
+        const QString latin30 = QString(30, u'a');
+        QTest::newRow("15 Korean letters, the 16th refused") << "input method" << korean15 + u'나' << korean15 << 1;
+        QTest::newRow("30 Latin letters, the 31st refused") << "keys" << latin30 + u'b' << latin30 << 1;
         QTest::newRow("one byte left, a Korean letter refused")
-            << QString(47, u'a') + QStringLiteral("가b") << QString(47, u'a') + u'b';
+            << "input method" << QString(29, u'a') + QStringLiteral("가b") << QString(29, u'a') + u'b' << 1;
+        QTest::newRow("an en dash and a bullet refused as typed")
+            << "keys" << QStringLiteral("D10–D13•A") << QStringLiteral("D10D13A") << 2;
+        QTest::newRow("an emoji refused from the input method")
+            << "input method" << QStringLiteral("학교😀") << QStringLiteral("학교") << 1;
+        QTest::newRow("a paste with an en dash refused whole")
+            << "paste" << QStringLiteral("D10–D13") << QString() << 1;
+        QTest::newRow("a paste past 30 bytes refused whole") << "paste" << korean15 + u'a' << QString() << 1;
+        QTest::newRow("a paste that fits") << "paste" << QStringLiteral("○○초등학교 증축공사") << QStringLiteral("○○초등학교 증축공사") << 0;
     }
-    void theProjectNameTakesAtMost48Bytes()
+    void theProjectNameTakesWhatTheDocumentKeeps()
     {
+        QFETCH(QString, way);
         QFETCH(QString, typed);
         QFETCH(QString, kept);
-        Tmainf window;
-        // Korean letters come from the input method, one committed letter at a time.
-        for (const QChar letter : typed) {
-            QInputMethodEvent commit;
-            commit.setCommitString(letter);
-            QCoreApplication::sendEvent(window.dGongSa, &commit);
+        QFETCH(int, beeps);
+        Workbench bench;
+        QLineEdit *box = bench.window.dGongSa;
+        if (way == "paste") {
+            QGuiApplication::clipboard()->setText(typed);
+            box->paste();
+        } else {
+            for (int i = 0; i < typed.size(); ++i) {
+                // An emoji is two UTF-16 units, one character.
+                const QString letter = typed.mid(i, typed.at(i).isHighSurrogate() ? 2 : 1);
+                i += letter.size() - 1;
+                if (way == "keys") {
+                    // What a keyboard layout sends for a character it has.
+                    QKeyEvent key(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, letter);
+                    QCoreApplication::sendEvent(box, &key);
+                } else {
+                    QInputMethodEvent commit;
+                    commit.setCommitString(letter);
+                    QCoreApplication::sendEvent(box, &commit);
+                }
+            }
         }
-        QCOMPARE(window.dGongSa->text(), kept);
+        QCOMPARE(box->text(), kept);
+        QCOMPARE(bench.messages.beeps(), beeps);
+
+        const QString path = bench.db.home().filePath(QStringLiteral("공사명.Vek"));
+        CurrentFileName = path;
+        QCOMPARE(bench.window.SavBtn0Click(), Tmainf::SaveResult::Saved);
+        box->clear();
+        bench.dialogs.queueAnswer(path);
+        bench.window.OpnBtn0Click();
+        QCOMPARE(box->text(), kept);
     }
 
     void dragsByTheTitleAndByEmptyPlaces_data()
