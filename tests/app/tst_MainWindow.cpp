@@ -28,6 +28,7 @@
 #include "tests/support/TempHome.h"
 #include "tests/support/TestFiles.h"
 #include "tests/support/TestRegistry.h"
+#include "tests/support/TextEntry.h"
 #include "tests/support/WhileModalShown.h"
 
 #include <QClipboard>
@@ -726,52 +727,34 @@ private slots:
     // comes back whole from the saved document.
     void theProjectNameTakesWhatTheDocumentKeeps_data()
     {
-        QTest::addColumn<QString>("way"); // "keys", "input method" or "paste"
+        QTest::addColumn<TextEntry>("way");
         QTest::addColumn<QString>("typed");
         QTest::addColumn<QString>("kept");
         QTest::addColumn<int>("beeps");
         const QString korean15 = QString(15, QChar(u'가'));
         const QString latin30 = QString(30, u'a');
-        QTest::newRow("15 Korean letters, the 16th refused") << "input method" << korean15 + u'나' << korean15 << 1;
-        QTest::newRow("30 Latin letters, the 31st refused") << "keys" << latin30 + u'b' << latin30 << 1;
+        QTest::newRow("15 Korean letters, the 16th refused") << TextEntry::InputMethod << korean15 + u'나' << korean15 << 1;
+        QTest::newRow("30 Latin letters, the 31st refused") << TextEntry::Keys << latin30 + u'b' << latin30 << 1;
         QTest::newRow("one byte left, a Korean letter refused")
-            << "input method" << QString(29, u'a') + QStringLiteral("가b") << QString(29, u'a') + u'b' << 1;
+            << TextEntry::InputMethod << QString(29, u'a') + QStringLiteral("가b") << QString(29, u'a') + u'b' << 1;
         QTest::newRow("an en dash and a bullet refused as typed")
-            << "keys" << QStringLiteral("D10–D13•A") << QStringLiteral("D10D13A") << 2;
+            << TextEntry::Keys << QStringLiteral("D10–D13•A") << QStringLiteral("D10D13A") << 2;
         QTest::newRow("an emoji refused from the input method")
-            << "input method" << QStringLiteral("학교😀") << QStringLiteral("학교") << 1;
+            << TextEntry::InputMethod << QStringLiteral("학교😀") << QStringLiteral("학교") << 1;
         QTest::newRow("a paste with an en dash refused whole")
-            << "paste" << QStringLiteral("D10–D13") << QString() << 1;
-        QTest::newRow("a paste past 30 bytes refused whole") << "paste" << korean15 + u'a' << QString() << 1;
-        QTest::newRow("a paste that fits") << "paste" << QStringLiteral("○○초등학교 증축공사") << QStringLiteral("○○초등학교 증축공사") << 0;
+            << TextEntry::Paste << QStringLiteral("D10–D13") << QString() << 1;
+        QTest::newRow("a paste past 30 bytes refused whole") << TextEntry::Paste << korean15 + u'a' << QString() << 1;
+        QTest::newRow("a paste that fits") << TextEntry::Paste << QStringLiteral("○○초등학교 증축공사") << QStringLiteral("○○초등학교 증축공사") << 0;
     }
     void theProjectNameTakesWhatTheDocumentKeeps()
     {
-        QFETCH(QString, way);
+        QFETCH(TextEntry, way);
         QFETCH(QString, typed);
         QFETCH(QString, kept);
         QFETCH(int, beeps);
         Workbench bench;
         QLineEdit *box = bench.window.dGongSa;
-        if (way == "paste") {
-            QGuiApplication::clipboard()->setText(typed);
-            box->paste();
-        } else {
-            for (int i = 0; i < typed.size(); ++i) {
-                // An emoji is two UTF-16 units, one character.
-                const QString letter = typed.mid(i, typed.at(i).isHighSurrogate() ? 2 : 1);
-                i += letter.size() - 1;
-                if (way == "keys") {
-                    // What a keyboard layout sends for a character it has.
-                    QKeyEvent key(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, letter);
-                    QCoreApplication::sendEvent(box, &key);
-                } else {
-                    QInputMethodEvent commit;
-                    commit.setCommitString(letter);
-                    QCoreApplication::sendEvent(box, &commit);
-                }
-            }
-        }
+        EnterText(box, way, typed);
         QCOMPARE(box->text(), kept);
         QCOMPARE(bench.messages.beeps(), beeps);
 

@@ -6,11 +6,8 @@
 #include "tests/support/MessageAnswerer.h"
 #include "tests/support/TempDatabase.h"
 #include "tests/support/TestRegistry.h"
+#include "tests/support/TextEntry.h"
 
-#include <QClipboard>
-#include <QGuiApplication>
-#include <QInputMethodEvent>
-#include <QLineEdit>
 #include <QTest>
 
 #include <memory>
@@ -19,29 +16,6 @@ using namespace vek;
 
 class TestCp949ByteValidator : public QObject {
     Q_OBJECT
-
-    // What a keyboard layout, an input method or the clipboard brings into the focused
-    // grid, one character at a time but for a paste.
-    static void Enter(QWidget *grid, const QString &way, const QString &text)
-    {
-        if (way == "paste") {
-            QGuiApplication::clipboard()->setText(text);
-            QTest::keyClick(grid, Qt::Key_V, Qt::ControlModifier);
-            return;
-        }
-        for (int i = 0; i < text.size(); ++i) {
-            const QString character = text.mid(i, text.at(i).isHighSurrogate() ? 2 : 1);
-            i += character.size() - 1;
-            if (way == "keys") {
-                QKeyEvent key(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, character);
-                QCoreApplication::sendEvent(grid, &key);
-            } else {
-                QInputMethodEvent commit;
-                commit.setCommitString(character);
-                QCoreApplication::sendEvent(grid, &commit);
-            }
-        }
-    }
 
 private slots:
     void countsCp949Bytes_data()
@@ -87,21 +61,21 @@ private slots:
     void gridCellsRefuseWhatCp949Lacks_data()
     {
         QTest::addColumn<QString>("grid");
-        QTest::addColumn<QString>("way");
+        QTest::addColumn<TextEntry>("way");
         QTest::addColumn<QString>("entered");
         QTest::addColumn<QString>("kept");
         QTest::addColumn<int>("beeps");
         for (const char *grid : {"THDBGrid", "TRxDBGrid", "THStringGrid"}) {
-            QTest::addRow("%s, keys", grid) << grid << "keys" << "D10–D13•A" << "D10D13A" << 2;
-            QTest::addRow("%s, input method", grid) << grid << "input method" << "철근😀공" << "철근공" << 1;
-            QTest::addRow("%s, paste", grid) << grid << "paste" << "D10–D13" << "old" << 1;
-            QTest::addRow("%s, a paste that fits", grid) << grid << "paste" << "각재 ○" << "각재 ○" << 0;
+            QTest::addRow("%s, keys", grid) << grid << TextEntry::Keys << "D10–D13•A" << "D10D13A" << 2;
+            QTest::addRow("%s, input method", grid) << grid << TextEntry::InputMethod << "철근😀공" << "철근공" << 1;
+            QTest::addRow("%s, paste", grid) << grid << TextEntry::Paste << "D10–D13" << "old" << 1;
+            QTest::addRow("%s, a paste that fits", grid) << grid << TextEntry::Paste << "각재 ○" << "각재 ○" << 0;
         }
     }
     void gridCellsRefuseWhatCp949Lacks()
     {
         QFETCH(QString, grid);
-        QFETCH(QString, way);
+        QFETCH(TextEntry, way);
         QFETCH(QString, entered);
         QFETCH(QString, kept);
         QFETCH(int, beeps);
@@ -133,9 +107,9 @@ private slots:
         // The editor opens on the cell's text, selected, as a first key opens it.
         QTest::keyClick(view.get(), Qt::Key_F2);
         QVERIFY(editor());
-        if (way != "paste")
+        if (way != TextEntry::Paste)
             QTest::keyClick(view.get(), Qt::Key_Backspace);
-        Enter(view.get(), way, entered);
+        EnterText(view.get(), way, entered);
         QCOMPARE(answers.beeps(), beeps);
         QTest::keyClick(view.get(), Qt::Key_Return);
         QTRY_COMPARE(cell(), kept);
