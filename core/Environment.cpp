@@ -13,6 +13,7 @@
 #include <QGuiApplication>
 #include <QPrinterInfo>
 #include <QScreen>
+#include <QStandardPaths>
 #include <QThread>
 
 namespace vek {
@@ -34,9 +35,14 @@ QString HomeFilePath(const QString &file)
     return QDir(HomeFolder()).filePath(file);
 }
 
+// The user's documents and workbooks go where a file manager shows them: a folder under
+// the desktop's documents folder (XDG_DOCUMENTS_DIR), not the hidden home folder.
 QString DefaultWorkFolder()
 {
-    return HomeFolder() + QStringLiteral("/Work/");
+    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    if (documents.isEmpty())
+        return HomeFolder() + QStringLiteral("/Work/");
+    return QDir(documents).filePath(QStringLiteral("공사견적")) + u'/';
 }
 
 bool MakeFolder(const QString &folder)

@@ -21,9 +21,10 @@ int ReadIniInteger(const QString &file, const QString &section, const QString &k
 bool WriteIniInteger(const QString &file, const QString &section, const QString &key, int value);
 
 // The work folder (with a trailing '/') stored as wPath in section "작업폴더" of file;
-// when none is stored, the home folder's "Work/", which is then stored. A missing folder
-// is created; when that fails, or the stored folder is no absolute path, the home
-// folder's "Work/" is given but not stored.
+// when none is stored, the default, which is then stored: "공사견적/" in the desktop's
+// documents folder (the home folder's "Work/" where the desktop names none). A missing
+// folder is created; when that fails, or the stored folder is no absolute path, the
+// default is given but not stored.
 QString GetWorkFolder(const QString &file);
 // Stores the folder of the full path filePath (with a trailing '/') as the work folder,
 // creating it when missing. Throws FolderError when it cannot be created. The process's

@@ -847,7 +847,7 @@ private slots:
         screen.ExcelBtn->DoClick();
 
         QCOMPARE(e.answers.texts(), QStringList());
-        const WorkbookReader book(QDir(e.db.home().filePath("Work")).filePath("이름없음 " + sheets.first() + ".xlsx"));
+        const WorkbookReader book(QDir(e.db.home().workFolder()).filePath("이름없음 " + sheets.first() + ".xlsx"));
         QCOMPARE(book.sheetNames().mid(0, sheets.size()), sheets);
         QCOMPARE(book.value(sheets.first(), "B1"), QJsonValue(path + QStringLiteral(" 1. 건축공사")));
     }

@@ -507,7 +507,7 @@ private slots:
         screen->LsNo->SetCaption("01-02-03");
         screen->LjName->SetCaption(" 철근콘크리트");
         screen->slExcl->DoClick();
-        const QString path = QDir(db->home().filePath("Work")).filePath("이름없음 01-02-03내역서.xlsx");
+        const QString path = QDir(db->home().workFolder()).filePath("이름없음 01-02-03내역서.xlsx");
         QVERIFY(answers->texts().isEmpty());
         const WorkbookReader book(path);
         QCOMPARE(book.sheetNames().value(0), QStringLiteral("01-02-03내역서"));

@@ -91,7 +91,7 @@ struct Workbench {
     }
     void openWorkItems() { window.WorkItems->OpenList(); }
     int rows() { return db.scalar(QStringLiteral("select count(*) from NDTAIL")).toInt(); }
-    QString workFolder() const { return db.home().filePath(QStringLiteral("Work/")); }
+    QString workFolder() const { return db.home().workFolder() + u'/'; }
     QString storedWorkFolder() const
     {
         return IniFile(db.home().filePath(QStringLiteral("VekFree.ini")))

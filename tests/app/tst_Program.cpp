@@ -51,7 +51,7 @@ private slots:
 
         MessageAnswerer answers;
         window.WorkItems->ExcelBtn0->DoClick();
-        const QString path = QDir(db.home().filePath("Work")).filePath("강남 오피스텔 【내역서집계】.xlsx");
+        const QString path = QDir(db.home().workFolder()).filePath("강남 오피스텔 【내역서집계】.xlsx");
         QVERIFY(answers.texts().isEmpty());
         const WorkbookReader book(path);
         QCOMPARE(book.sheetNames(), (QStringList{"【내역서집계】", "02내역서", "Sheet3"}));
@@ -79,7 +79,7 @@ private slots:
         MessageAnswerer answers;
         page.slExl2Click();
         QVERIFY(answers.texts().isEmpty());
-        const WorkbookReader book(QDir(db.home().filePath("Work")).filePath("이름없음 원가계산서.xlsx"));
+        const WorkbookReader book(QDir(db.home().workFolder()).filePath("이름없음 원가계산서.xlsx"));
         const QString sheet = QStringLiteral("원가계산서");
         QCOMPARE(book.value(sheet, "B3"), QJsonValue("공사명: 강남 오피스텔 신축공사"));
         // The export computes the statement first: the typed amount stands, and the rows
@@ -128,7 +128,7 @@ private slots:
         overview.slExl0->DoClick();
         QVERIFY(answers.texts().isEmpty());
 
-        const QDir work(db.home().filePath("Work"));
+        const QDir work(db.home().workFolder());
         const WorkbookReader sheet(work.filePath("이름없음 단위일위대가표.xlsx"));
         QVERIFY(sheet.value("단위일위대가표", "B1").toString().startsWith("대가명: 거푸집 "));
         QCOMPARE(sheet.value("단위일위대가표", "B5"), QJsonValue("      계"));

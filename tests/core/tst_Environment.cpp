@@ -50,7 +50,9 @@ private slots:
     void freshHomeGetsWorkFolderStoredAndCreated()
     {
         TempHome home;
-        const QString expected = home.path() + QStringLiteral("/Work/");
+        // The desktop's documents folder holds it, where a file manager shows it.
+        const QString expected = home.workFolder() + u'/';
+        QVERIFY(expected.endsWith(QStringLiteral("/문서/공사견적/")));
         QCOMPARE(GetWorkFolder(QStringLiteral("VekFree.ini")), expected);
         QVERIFY(QFileInfo(expected).isDir());
         QCOMPARE(ReadTestFile(home.filePath(QStringLiteral("VekFree.ini"))), "[작업폴더]\nwPath=" + expected.toUtf8() + "\n");
@@ -80,7 +82,7 @@ private slots:
         const QString path = stored.startsWith(QStringLiteral("blocker")) ? home.filePath(stored) : stored;
         const QByteArray ini = "[작업폴더]\nwPath=" + path.toUtf8() + "\n";
         QVERIFY(WriteTestFile(home.filePath(QStringLiteral("VekFree.ini")), ini));
-        QCOMPARE(GetWorkFolder(QStringLiteral("VekFree.ini")), home.path() + QStringLiteral("/Work/"));
+        QCOMPARE(GetWorkFolder(QStringLiteral("VekFree.ini")), home.workFolder() + u'/');
         QCOMPARE(ReadTestFile(home.filePath(QStringLiteral("VekFree.ini"))), ini);
         QVERIFY(!QFileInfo(path).isDir());
     }

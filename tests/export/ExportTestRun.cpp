@@ -21,7 +21,7 @@ ExportTestRun::~ExportTestRun()
 
 QString ExportTestRun::workFolder() const
 {
-    return db.home().filePath("Work");
+    return db.home().workFolder();
 }
 
 WorkbookReader SavedWorkbook(const QString &path, const MessageAnswerer &answers)

@@ -91,7 +91,7 @@ class TestExcelRun : public QObject {
     std::unique_ptr<TempDatabase> db;
 
     Dataset &list() { return db->module().TSlst; }
-    QString workFolder() const { return db->home().filePath("Work"); }
+    QString workFolder() const { return db->home().workFolder(); }
     QStringList savedFiles() const { return QDir(workFolder()).entryList({"*.xlsx"}, QDir::Files); }
 
     void start(ExcelApplication &app) { app.WorkBooks(1).WorkSheets(1).setName("01내역서"); }

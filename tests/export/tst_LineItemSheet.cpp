@@ -71,7 +71,7 @@ class TestLineItemSheet : public QObject {
         return m().TSlst;
     }
 
-    QString workFolder() const { return db->home().filePath("Work"); }
+    QString workFolder() const { return db->home().workFolder(); }
 
     QStringList savedFiles() const
     {

@@ -36,7 +36,7 @@ class TestSubtreeExport : public QObject {
     std::unique_ptr<TempDatabase> db;
 
     TdMf &m() { return db->module(); }
-    QString workFolder() const { return db->home().filePath("Work"); }
+    QString workFolder() const { return db->home().workFolder(); }
 
     void add(const QString &abfs, int a, int b, int s, int order, const QString &tag, int sub, const QString &text)
     {

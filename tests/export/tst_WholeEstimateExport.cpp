@@ -31,7 +31,7 @@ class TestWholeEstimateExport : public QObject {
     std::unique_ptr<TempDatabase> db;
 
     TdMf &m() { return db->module(); }
-    QString workFolder() const { return db->home().filePath("Work"); }
+    QString workFolder() const { return db->home().workFolder(); }
 
     // Rows given as "ABFS ACODE BCODE SCODE ODRF TAG SUB [NOADD or NAME]"; line items are
     // named by the last word, groups titled by it.

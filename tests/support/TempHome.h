@@ -7,21 +7,39 @@
 namespace vek {
 
 // A fresh, empty home folder for one test: VEK_HOME points at it while it lives. It is made
-// in the system's temporary folder, or in parent when given (a small file system).
+// in the system's temporary folder, or in parent when given (a small file system). The
+// desktop's documents folder is a folder "문서" of a temporary user folder beside it (a
+// user-dirs.dirs of its own).
 class TempHome {
 public:
     explicit TempHome(const QString &parent = QString());
-    ~TempHome();
     TempHome(const TempHome &) = delete;
     TempHome &operator=(const TempHome &) = delete;
 
     QString path() const { return dir_.path(); }
     QString filePath(const QString &name) const { return dir_.filePath(name); }
+    // The default work folder, in the documents folder.
+    QString workFolder() const { return user_.filePath(QStringLiteral("문서/공사견적")); }
 
 private:
+    // Sets name to value while the home lives, then puts back what was there.
+    class EnvironmentValue {
+    public:
+        EnvironmentValue(const char *name, const QByteArray &value);
+        ~EnvironmentValue();
+        EnvironmentValue(const EnvironmentValue &) = delete;
+        EnvironmentValue &operator=(const EnvironmentValue &) = delete;
+
+    private:
+        const char *name_;
+        QByteArray previous_;
+        bool hadPrevious_;
+    };
+
     QTemporaryDir dir_;
-    QByteArray previous_;
-    bool hadPrevious_;
+    QTemporaryDir user_;
+    EnvironmentValue home_;
+    EnvironmentValue config_;
 };
 
 } // namespace vek
