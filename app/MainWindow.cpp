@@ -652,7 +652,23 @@ void Tmainf::QuitBtnClick()
 void Tmainf::Terminate()
 {
     ending_ = Ending::Terminated;
+    // A close under way (its question or its Save As on screen) takes no second one: its
+    // boxes close, and the window closes once that close has unwound.
+    CloseScreensOnTop();
     close();
+    if (!closed_)
+        CloseLater();
+}
+
+void Tmainf::CloseLater()
+{
+    if (closeQueued_)
+        return;
+    closeQueued_ = true;
+    QTimer::singleShot(0, this, [this] {
+        closeQueued_ = false;
+        close();
+    });
 }
 
 void Tmainf::HelpBtnClick()
@@ -745,7 +761,7 @@ void Tmainf::closeEvent(QCloseEvent *event)
         // they and their openers are done with it.
         CloseScreensOnTop();
         event->ignore();
-        QTimer::singleShot(0, this, &QWidget::close);
+        CloseLater();
         return;
     }
     // Every close asks as Quit does, but for an end nobody can be asked about and a

@@ -170,6 +170,8 @@ private:
     bool ScreensOnTop() const;
     // Closes them from the top down, each through its own close (put away when it refuses).
     void CloseScreensOnTop();
+    // Closes the window from the event loop, once what runs now has unwound.
+    void CloseLater();
     SaveResult WriteDocument(const QString &path);
     TRxSpeedButton *MakeBarButton(const QString &name, ShellGlyph glyph, const QString &hint, void (Tmainf::*click)());
     // Puts control at width() - offset of this window, whatever its parent.
@@ -185,6 +187,7 @@ private:
     bool shown_ = false;
     bool closed_ = false;
     bool sessionRunning_ = false;
+    bool closeQueued_ = false;
     Ending ending_ = Ending::Asked;
     bool dragging_ = false;
     QPoint dragOffset_;

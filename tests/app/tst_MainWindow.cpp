@@ -33,6 +33,7 @@
 
 #include <QClipboard>
 #include <QDir>
+#include <QFileDialog>
 #include <QFileInfo>
 #include <QInputMethodEvent>
 #include <QLabel>
@@ -397,11 +398,21 @@ private slots:
         QCOMPARE(second.module->TAlst.recordCount(), kept ? 1 : 0);
     }
 
-    // A logout, a shutdown or a closed terminal ends the program at once, without a box,
-    // the line-item screen on top first: the screen finishes its list while the database
-    // is there, and the work stays in the working database with the session's record.
-    void aTerminationEndsTheScreensOnTopFirstWithoutABox()
+    // A logout, a shutdown or a closed terminal ends the program without a box and without
+    // a question, whatever is on screen: the line-item screen finishes its list while the
+    // database is there; the Save As of a close under way closes unanswered. The work stays
+    // in the working database with the session's record.
+    void aTerminationEndsWhatIsOnScreenFirst_data()
     {
+        QTest::addColumn<bool>("duringSaveAs");
+        QTest::addColumn<QStringList>("asked");
+        QTest::newRow("the line-item screen open") << false << QStringList();
+        QTest::newRow("the close's Save As open") << true << QStringList{QuitQuestion};
+    }
+    void aTerminationEndsWhatIsOnScreenFirst()
+    {
+        QFETCH(bool, duringSaveAs);
+        QFETCH(QStringList, asked);
         TempHome home;
         MessageAnswerer answers;
         InstallLineItemScreen();
@@ -415,20 +426,21 @@ private slots:
         QVERIFY(program.module->SQLConect.commit());
         window.WorkItems->RefreshTotals();
         DataChanged = true;
-        bool screenWasUp = false;
-        WhenModalShown<QDialog>([&](QDialog *screen) {
-            screenWasUp = screen->isVisible();
+        bool shown = false;
+        WhenModalShown<QDialog>([&](QDialog *onTop) {
+            shown = onTop->isVisible() && (qobject_cast<QFileDialog *>(onTop) != nullptr) == duringSaveAs;
             window.Terminate();
         });
-        window.WorkItems->DrillDown();
-        QVERIFY(screenWasUp);
+        if (duringSaveAs)
+            window.BtnExit->DoClick();
+        else
+            window.WorkItems->DrillDown();
+        QVERIFY(shown);
         QTRY_VERIFY(!window.isVisible());
-        QCOMPARE(answers.texts(), QStringList());
+        QCOMPARE(answers.texts(), asked);
         QVERIFY(!program.module->SQLConect.isOpen());
         QVERIFY(QApplication::activeModalWidget() == nullptr);
-        const std::optional<SessionState> record = SessionRecord().read();
-        QVERIFY(record.has_value());
-        QVERIFY(record->unsavedChanges);
+        QVERIFY(SessionRecord().read().value_or(SessionState()).unsavedChanges);
         program.module->Connect(WorkDatabasePath());
         QCOMPARE(program.count(QStringLiteral("select count(*) from NDTAIL")), 2);
         program.module->Disconnect();
