@@ -698,10 +698,10 @@ private slots:
         QTest::addColumn<QString>("before");
         QTest::addColumn<QString>("name");
         QTest::newRow("한국") << "" << "한국";
-        // The box holds 48 bytes, 24 Korean letters: a syllable past them is refused when
-        // it is committed.
-        QTest::newRow("up to the byte limit") << QString(22, u'가') << QString(22, u'가') + "한국";
-        QTest::newRow("past the byte limit") << QString(23, u'가') << QString(23, u'가') + "한";
+        // The box holds the 30 bytes the document keeps, 15 Korean letters: a syllable past
+        // them is refused when it is committed.
+        QTest::newRow("up to the byte limit") << QString(13, u'가') << QString(13, u'가') + "한국";
+        QTest::newRow("past the byte limit") << QString(14, u'가') << QString(14, u'가') + "한";
     }
     void typesIntoTheProjectName()
     {
