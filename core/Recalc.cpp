@@ -162,20 +162,18 @@ void RefreshUnitPriceItems()
     }
 }
 
-// The rate rows among the line items of work item A and middle group B, a key of 0
-// standing for all: the whole-estimate recalculation passes (0, 0), the middle-group
-// list (A, 0), and none of their rate rows may keep a stale amount.
-void RefreshItemRateRows(int A, int B)
+// The rate rows among the line items of work item A, middle group B and small group F, a
+// key of 0 standing for all: the whole-estimate recalculation passes (0, 0, 0), the
+// middle-group list (A, 0, 0), the roll-up of a repriced unit-price item its node, and
+// none of their rate rows may keep a stale amount.
+void RefreshItemRateRows(int A, int B, int F)
 {
     QString sql = QStringLiteral("select %1 from NDTAIL where ABFS='S' and TAG='R'").arg(RateColumns);
     QVariantList keys;
-    if (A != 0) {
-        sql += QStringLiteral(" and ACODE=?");
-        keys.append(A);
-        if (B != 0) {
-            sql += QStringLiteral(" and BCODE=?");
-            keys.append(B);
-        }
+    const std::array<std::pair<const char *, int>, 3> node = {{{"ACODE", A}, {"BCODE", B}, {"SCODE", F}}};
+    for (size_t i = 0; i < node.size() && node[i].second != 0; ++i) {
+        sql += QStringLiteral(" and %1=?").arg(QLatin1String(node[i].first));
+        keys.append(node[i].second);
     }
     Dataset &rows = dMf->mvDtail;
     ScratchCursor open(rows, sql + QStringLiteral(" Order by ODRF"), keys);
@@ -287,7 +285,7 @@ void RollUpUnitPriceItems(int i1, int i2, int i3)
     WorkTransaction command(dMf->SQLConect);
     // The nodes whose line items hold the key, and the groups above them, each level
     // once: (A, B, F) of the small groups, (A, B) of the middle groups, A of the work items.
-    std::set<std::array<int, 3>> smallGroups, middleGroups, workItems;
+    std::set<std::array<int, 3>> itemNodes, smallGroups, middleGroups, workItems;
     RunTempSql(false,
                QStringLiteral("select ACODE,BCODE,SCODE from NDTAIL where ABFS='S' and TAG='D' and ICD1=? and ICD2=? "
                               "and ICD3=? group by ACODE,BCODE,SCODE"),
@@ -295,6 +293,7 @@ void RollUpUnitPriceItems(int i1, int i2, int i3)
     Dataset &nodes = dMf->sQTmp;
     for (nodes.first(); !nodes.eof(); nodes.next()) {
         const std::array<int, 3> node{nodes.value(0).toInt(), nodes.value(1).toInt(), nodes.value(2).toInt()};
+        itemNodes.insert(node);
         if (node[2] != 0)
             smallGroups.insert(node);
         if (node[1] != 0)
@@ -302,6 +301,9 @@ void RollUpUnitPriceItems(int i1, int i2, int i3)
         workItems.insert({node[0], 0, 0});
     }
     nodes.close();
+    // The rate rows beside the items first: their amounts follow the items' new prices.
+    for (const std::array<int, 3> &node : itemNodes)
+        RefreshItemRateRows(node[0], node[1], node[2]);
     // Bottom up, so that each group adds the new figures of the groups below it. The group
     // row has a cursor of its own: the walks of its list use the scratch cursor.
     Dataset row(QStringLiteral("GroupRollUp"), &dMf->SQLConect);
@@ -409,7 +411,7 @@ void RecalcUnitPrices(int A, int B)
 {
     WorkTransaction command(dMf->SQLConect);
     RefreshUnitPriceItems();
-    RefreshItemRateRows(A, B);
+    RefreshItemRateRows(A, B, 0);
     command.commit();
 }
 

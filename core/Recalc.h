@@ -97,10 +97,10 @@ bool StoreGroupSums(Dataset &rows, const RollupSums &sums);
 RollupSums GroupListSums(const Dataset &group);
 
 // The new unit prices of the unit-price items of breakdown key (i1, i2, i3), wherever they
-// stand, rolled up: every small group, middle group and work item that holds one takes
-// the sums of its list (StoreGroupSums), bottom up, and the work-item list rewrites its
-// subtotal rows, so that every total above such an item agrees with the rows below it.
-// One command.
+// stand, rolled up: the rate rows among the line items beside each are priced again, every
+// small group, middle group and work item that holds one takes the sums of its list
+// (StoreGroupSums), bottom up, and the work-item list rewrites its subtotal rows, so that
+// every total above such an item agrees with the rows below it. One command.
 void RollUpUnitPriceItems(int i1, int i2, int i3);
 
 // The sums of the rows below group, the current row of a list of work items ('A'),

@@ -151,10 +151,10 @@ private slots:
         QVERIFY(!m().SQLConect.inTransaction());
     }
 
-    // sClose0 rolls the new prices up: every small group, middle group and work item that
-    // holds an item of the key, wherever it stands, and the work items' 합계 row, take the
-    // sums of their lists at once, so that a whole recalculation afterwards finds nothing
-    // to change.
+    // sClose0 rolls the new prices up: the rate rows beside an item of the key, every
+    // small group, middle group and work item that holds one, wherever it stands, and the
+    // work items' 합계 row take their new figures at once, so that a whole recalculation
+    // afterwards finds nothing to change.
     void theCloseRollsTheNewPricesUpToEveryGroup()
     {
         const auto group = [this](const QString &abfs, int a, int b, int f, int sub, double quantity, int odrf) {
@@ -174,7 +174,9 @@ private slots:
         group("B", 2, 1, 0, 1, 2, 1);
         group("F", 2, 1, 1, 0, 1, 1);
         db->insertRow({{"ABFS", "S"}, {"TAG", "D"}, {"ACODE", 2}, {"BCODE", 1}, {"SCODE", 1}, {"INO", 0.5}, {"ODRF", 1},
-                       {"ICD1", TestKey.i1}, {"ICD2", TestKey.i2}, {"ICD3", TestKey.i3}});
+                       {"ICD1", TestKey.i1}, {"ICD2", TestKey.i2}, {"ICD3", TestKey.i3}, {"LRT1", 0.1}});
+        db->insertRow({{"ABFS", "S"}, {"TAG", "R"}, {"ACODE", 2}, {"BCODE", 1}, {"SCODE", 1}, {"INO", 1}, {"ODRF", 3},
+                       {"NORT", 1}, {"LRT1", 0.1}, {"NAME", "rate"}});
         group("B", 2, 2, 0, 0, 1, 2);
         line(2, 2, 0, 1, 10);
         db->insertRow({{"ABFS", "A"}, {"TAG", "T"}, {"ACODE", 3}, {"ICD1", 3}, {"ODRF", 3}, {"NOADD", "합계"}});
@@ -188,14 +190,16 @@ private slots:
         QVERIFY(list->ApplyToItems());
 
         const QString figure = QStringLiteral("select %1 from NDTAIL where NOADD=?");
-        // Small group: 0.5 x 1,700; its middle group twice that; work item 2 adds the other
-        // middle group's 10; work item 1 twice (3 x 1,700 + 100).
-        QCOMPARE(stored(figure.arg("CSTTAL"), {"F211"}), 850.0);
-        QCOMPARE(stored(figure.arg("LCST12"), {"B210"}), 700.0);
-        QCOMPARE(stored(figure.arg("CSTTAL"), {"B210"}), 1700.0);
-        QCOMPARE(stored(figure.arg("CSTTAL"), {"A200"}), 1710.0);
+        // Small group: 0.5 x 1,700 and the rate row's 10 % labour of it; its middle group
+        // twice that; work item 2 adds the other middle group's 10; work item 1 twice
+        // (3 x 1,700 + 100).
+        QCOMPARE(stored("select LCST12 from NDTAIL where NAME='rate'"), 85.0);
+        QCOMPARE(stored(figure.arg("CSTTAL"), {"F211"}), 935.0);
+        QCOMPARE(stored(figure.arg("LCST12"), {"B210"}), 870.0);
+        QCOMPARE(stored(figure.arg("CSTTAL"), {"B210"}), 1870.0);
+        QCOMPARE(stored(figure.arg("CSTTAL"), {"A200"}), 1880.0);
         QCOMPARE(stored(figure.arg("CSTTAL"), {"A100"}), 10400.0);
-        QCOMPARE(stored(figure.arg("CSTTAL"), {"합계"}), 12110.0);
+        QCOMPARE(stored(figure.arg("CSTTAL"), {"합계"}), 12280.0);
         const QList<QVariantList> rolledUp = WholeTable(*db);
         RecalcWholeEstimate();
         QCOMPARE(WholeTable(*db), rolledUp);
