@@ -6,6 +6,9 @@
 
 #include <QStringList>
 
+#include <array>
+#include <set>
+
 #include <utility>
 
 namespace vek {
@@ -159,20 +162,18 @@ void RefreshUnitPriceItems()
     }
 }
 
-// The rate rows among the line items of work item A and middle group B, a key of 0
-// standing for all: the whole-estimate recalculation passes (0, 0), the middle-group
-// list (A, 0), and none of their rate rows may keep a stale amount.
-void RefreshItemRateRows(int A, int B)
+// The rate rows among the line items of work item A, middle group B and small group F, a
+// key of 0 standing for all: the whole-estimate recalculation passes (0, 0, 0), the
+// middle-group list (A, 0, 0), the roll-up of a repriced unit-price item its node, and
+// none of their rate rows may keep a stale amount.
+void RefreshItemRateRows(int A, int B, int F)
 {
     QString sql = QStringLiteral("select %1 from NDTAIL where ABFS='S' and TAG='R'").arg(RateColumns);
     QVariantList keys;
-    if (A != 0) {
-        sql += QStringLiteral(" and ACODE=?");
-        keys.append(A);
-        if (B != 0) {
-            sql += QStringLiteral(" and BCODE=?");
-            keys.append(B);
-        }
+    const std::array<std::pair<const char *, int>, 3> node = {{{"ACODE", A}, {"BCODE", B}, {"SCODE", F}}};
+    for (size_t i = 0; i < node.size() && node[i].second != 0; ++i) {
+        sql += QStringLiteral(" and %1=?").arg(QLatin1String(node[i].first));
+        keys.append(node[i].second);
     }
     Dataset &rows = dMf->mvDtail;
     ScratchCursor open(rows, sql + QStringLiteral(" Order by ODRF"), keys);
@@ -256,15 +257,73 @@ bool StoreGroupSums(Dataset &rows, const RollupSums &sums)
 
 RollupSums RecalcGroupRow(const Dataset &group)
 {
+    if (group.asInteger("SUB") == 1) {
+        const QString level = group.asString("ABFS");
+        if (level == QLatin1String("A"))
+            return RecalcMiddleGroupRows(group.asInteger("ACODE"));
+        if (level == QLatin1String("B"))
+            return RecalcSmallGroupRows(group.asInteger("ACODE"), group.asInteger("BCODE"));
+    }
+    return GroupListSums(group);
+}
+
+RollupSums GroupListSums(const Dataset &group)
+{
     const QString level = group.asString("ABFS");
     const int A = group.asInteger("ACODE");
     const bool sub = group.asInteger("SUB") == 1;
     if (level == QLatin1String("A"))
-        return sub ? RecalcMiddleGroupRows(A) : RecalcItemGroup(A, 0, 0);
+        return sub ? RecalcSectionRows(0, A) : RecalcItemGroup(A, 0, 0);
     const int B = group.asInteger("BCODE");
     if (level == QLatin1String("B"))
-        return sub ? RecalcSmallGroupRows(A, B) : RecalcItemGroup(A, B, 0);
+        return sub ? RecalcTopRows(B, A) : RecalcItemGroup(A, B, 0);
     return RecalcItemGroup(A, B, group.asInteger("SCODE"));
+}
+
+void RollUpUnitPriceItems(int i1, int i2, int i3)
+{
+    WorkTransaction command(dMf->SQLConect);
+    // The nodes whose line items hold the key, and the groups above them, each level
+    // once: (A, B, F) of the small groups, (A, B) of the middle groups, A of the work items.
+    std::set<std::array<int, 3>> itemNodes, smallGroups, middleGroups, workItems;
+    RunTempSql(false,
+               QStringLiteral("select ACODE,BCODE,SCODE from NDTAIL where ABFS='S' and TAG='D' and ICD1=? and ICD2=? "
+                              "and ICD3=? group by ACODE,BCODE,SCODE"),
+               {i1, i2, i3});
+    Dataset &nodes = dMf->sQTmp;
+    for (nodes.first(); !nodes.eof(); nodes.next()) {
+        const std::array<int, 3> node{nodes.value(0).toInt(), nodes.value(1).toInt(), nodes.value(2).toInt()};
+        itemNodes.insert(node);
+        if (node[2] != 0)
+            smallGroups.insert(node);
+        if (node[1] != 0)
+            middleGroups.insert({node[0], node[1], 0});
+        workItems.insert({node[0], 0, 0});
+    }
+    nodes.close();
+    // The rate rows beside the items first: their amounts follow the items' new prices.
+    for (const std::array<int, 3> &node : itemNodes)
+        RefreshItemRateRows(node[0], node[1], node[2]);
+    // Bottom up, so that each group adds the new figures of the groups below it. The group
+    // row has a cursor of its own: the walks of its list use the scratch cursor.
+    Dataset row(QStringLiteral("GroupRollUp"), &dMf->SQLConect);
+    row.setCachedUpdates(true);
+    for (const auto &[groups, level] : {std::pair{&smallGroups, "F"}, std::pair{&middleGroups, "B"},
+                                        std::pair{&workItems, "A"}}) {
+        for (const std::array<int, 3> &keys : *groups) {
+            ScratchCursor open(row,
+                               QStringLiteral("select %1 from NDTAIL where ABFS=? and TAG=? and ACODE=? and BCODE=? "
+                                              "and SCODE=?")
+                                   .arg(GroupColumns),
+                               {level, level, keys[0], keys[1], keys[2]});
+            for (row.first(); !row.eof(); row.next())
+                StoreGroupSums(row, GroupListSums(row));
+            row.applyUpdates();
+        }
+    }
+    // The work-item list's subtotal rows.
+    RecalcTopRows(0, 0);
+    command.commit();
 }
 
 bool PriceGroupRows(Dataset &rows, const QString &tag)
@@ -352,7 +411,7 @@ void RecalcUnitPrices(int A, int B)
 {
     WorkTransaction command(dMf->SQLConect);
     RefreshUnitPriceItems();
-    RefreshItemRateRows(A, B);
+    RefreshItemRateRows(A, B, 0);
     command.commit();
 }
 

@@ -90,6 +90,19 @@ void WriteUnitPrices(int i1, int i2, int i3, double material, double labour, dou
 // whether a figure changed.
 bool StoreGroupSums(Dataset &rows, const RollupSums &sums);
 
+// The sums of the list below group, the current row of a list of work items ('A'),
+// middle groups ('B') or small groups ('F'), as that list stands: its lower groups with
+// their subtotal rows when it has them (SUB = 1: RecalcSectionRows, RecalcTopRows), else
+// its line items (RecalcItemGroup).
+RollupSums GroupListSums(const Dataset &group);
+
+// The new unit prices of the unit-price items of breakdown key (i1, i2, i3), wherever they
+// stand, rolled up: the rate rows among the line items beside each are priced again, every
+// small group, middle group and work item that holds one takes the sums of its list
+// (StoreGroupSums), bottom up, and the work-item list rewrites its subtotal rows, so that
+// every total above such an item agrees with the rows below it. One command.
+void RollUpUnitPriceItems(int i1, int i2, int i3);
+
 // The sums of the rows below group, the current row of a list of work items ('A'),
 // middle groups ('B') or small groups ('F'), each priced on the way: a group with lower
 // groups (SUB = 1) from them (RecalcMiddleGroupRows, RecalcSmallGroupRows), any other

@@ -55,6 +55,48 @@ void BreakdownList::Open(const BreakdownKey &key, bool readOnly)
     ds.setCommandText(QStringLiteral("select * from NDTAIL where ABFS='X' and  ICD1=? and ICD2=? and ICD3=? Order by ODRF"),
                       key.values());
     ds.open();
+    // What a close without sClose0 puts back.
+    openedRows_.reset();
+    if (!readOnly)
+        openedRows_ = StoredRows();
+}
+
+QList<QVariantList> BreakdownList::StoredRows() const
+{
+    Dataset &stored = dMf->mvDtail;
+    stored.close();
+    stored.setCommandText(QStringLiteral("select RID,%1 from NDTAIL where ABFS='X'").arg(EstimateColumns().join(u','))
+                              + KeyClauses + QStringLiteral(" Order by RID"),
+                          key_.values());
+    stored.open();
+    QList<QVariantList> rows;
+    rows.reserve(stored.recordCount());
+    const int columns = int(EstimateColumns().size()) + 1;
+    for (int row = 0; row < stored.recordCount(); ++row) {
+        QVariantList values;
+        values.reserve(columns);
+        for (int column = 0; column < columns; ++column)
+            values.append(stored.valueOf(row, column));
+        rows.append(values);
+    }
+    stored.close();
+    return rows;
+}
+
+void BreakdownList::TakeBackEdits()
+{
+    if (!openedRows_ || StoredRows() == *openedRows_)
+        return;
+    const QList<QVariantList> opened = *openedRows_;
+    const QString insert = QStringLiteral("insert into NDTAIL (RID,%1) values (?%2)")
+                               .arg(EstimateColumns().join(u','), QStringLiteral(",?").repeated(EstimateColumns().size()));
+    RunCommandOnRows(rows(), [&] {
+        RunTempSql(true, QStringLiteral("Delete from NDTAIL where ABFS='X'") + KeyClauses, key_.values());
+        // Each row as it was, under its own row key.
+        for (const QVariantList &row : opened)
+            dMf->SQLConect.execute(insert, row);
+        CommitWork();
+    });
 }
 
 void BreakdownList::Close()
@@ -93,15 +135,19 @@ RollupSums BreakdownList::CalcTotals()
     return footer_;
 }
 
-RollupSums BreakdownList::ApplyToItems()
+bool BreakdownList::ApplyToItems()
 {
     const RollupSums footer = CalcTotals();
-    RunCommandOnRows(rows(), [&] {
-        WriteUnitPrices(key_.i1, key_.i2, key_.i3, footer.material.toDouble(), footer.labour.toDouble(),
-                        footer.expense.toDouble());
-    });
+    if (!RunCommandOnRows(rows(), [&] {
+            WriteUnitPrices(key_.i1, key_.i2, key_.i3, footer.material.toDouble(), footer.labour.toDouble(),
+                            footer.expense.toDouble());
+            RollUpUnitPriceItems(key_.i1, key_.i2, key_.i3);
+        }))
+        return false;
+    // The visit's edits are the breakdown now.
+    openedRows_.reset();
     DataChanged = true;
-    return footer;
+    return true;
 }
 
 void BreakdownList::InsertBreakdownRow(const QString &name, const QString &basis, int order, const QString &unit)

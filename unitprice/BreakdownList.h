@@ -8,6 +8,7 @@
 #include <QVariantList>
 
 #include <functional>
+#include <optional>
 
 namespace vek {
 
@@ -49,10 +50,16 @@ public:
     RatePlace place() const;
 
     // Tdtail over the rows of key, "select * from NDTAIL where ABFS='X' and  ICD1=..."
-    // Order by ODRF. A read-only view keeps its posts (the rate rows' prices) in memory.
+    // Order by ODRF. A read-only view keeps its posts (the rate rows' prices) in memory;
+    // an editable one remembers its rows as they are, for TakeBackEdits.
     void Open(const BreakdownKey &key, bool readOnly = false);
     // Tdtail closed, posts kept in memory dropped.
     void Close();
+    // A close other than ApplyToItems: the breakdown's rows as they were when it opened,
+    // every row the visit added, changed or deleted (posted at once as each was) put back
+    // as it was, under its own row key; one command. Nothing when nothing changed, on a
+    // read-only view and after ApplyToItems.
+    void TakeBackEdits();
 
     // Every rate row priced from its slot's rows (CalcRateRow), then the footer: material
     // from the amounts shown of the rows without supplied material, labour and expense
@@ -63,9 +70,11 @@ public:
     // The current rate row priced from the rows of its slot NORT (RefreshBreakdownRateRow).
     void CalcRateRow();
     // The close: rows recalculated, then the footer written into every unit-price item of
-    // the key as its unit prices, its amounts from its own quantity (WriteUnitPrices).
-    // Sets DataChanged.
-    RollupSums ApplyToItems();
+    // the key as its unit prices, its amounts from its own quantity (WriteUnitPrices), and
+    // rolled up into every group above such an item (RollUpUnitPriceItems); one command.
+    // The visit's edits are kept. Sets DataChanged. False when the commit was refused (the
+    // user was told): nothing written, the edits still to be taken back.
+    bool ApplyToItems();
 
     // Inserts one ordinary row of the key: the texts given, every number 0, ODRF order.
     void InsertBreakdownRow(const QString &name, const QString &basis, int order, const QString &unit);
@@ -102,12 +111,16 @@ protected:
 
 private:
     QList<QVariantList> ReadMoveBlock() const;
+    // The key's rows as the table holds them: RID and the 44 columns, in RID order.
+    QList<QVariantList> StoredRows() const;
     // Shifts the rows after ODRF after by the block's size and inserts the block there.
     void InsertBlock(const QList<QVariantList> &block, int after);
 
     BreakdownKey key_;
     bool readOnly_ = false;
     RollupSums footer_;
+    // The rows when the editable breakdown opened, until ApplyToItems keeps the edits.
+    std::optional<QList<QVariantList>> openedRows_;
 };
 
 } // namespace vek

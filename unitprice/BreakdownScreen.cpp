@@ -520,8 +520,8 @@ void TSudetaif::OpenOrPostBreakdown(int mode)
         return;
     }
     GrdDetail->postEditor();
-    RollupSums footer;
-    if (!RunGuarded([this, &footer] { footer = List.ApplyToItems(); }))
+    bool applied = false;
+    if (!RunGuarded([this, &applied] { applied = List.ApplyToItems(); }) || !applied)
         return;
     ShowFooter();
     accept();
@@ -871,6 +871,8 @@ void TSudetaif::FormClose()
     if (QWidget *editor = GrdDetail->cellDelegate().editor())
         GrdDetail->cellDelegate().closeEditor(editor, QAbstractItemDelegate::RevertModelCache);
     RunGuarded([this] { List.CancelMove(); });
+    // Only sClose0 keeps what was done to the breakdown.
+    RunGuarded([this] { List.TakeBackEdits(); });
     List.Close();
     if (Sudetaif == this)
         Sudetaif = nullptr;

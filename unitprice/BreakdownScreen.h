@@ -32,7 +32,8 @@ class TRxSpeedButton;
 // construction cost statement. While it lives Sudetaif names it, so that the bulk
 // adjustment and the rate-row dialog work on its rows. Whatever way it closes, a move in
 // progress gives its rows back, an edit in progress is dropped, Tdtail is closed and
-// Sudetaif cleared; only sClose0 writes the breakdown's totals into the unit-price items.
+// Sudetaif cleared; only sClose0 keeps what was done to the breakdown and writes its
+// totals into the unit-price items: any other close puts its rows back as they were.
 class TSudetaif : public QDialog, public ListScreenHook {
     Q_OBJECT
 public:

@@ -3,6 +3,7 @@
 #include "core/EstimateColumns.h"
 #include "core/MoveFile.h"
 #include "core/ProgramState.h"
+#include "core/Recalc.h"
 #include "tests/support/MessageAnswerer.h"
 #include "tests/support/TestRegistry.h"
 #include "tests/unitprice/BreakdownFixture.h"
@@ -80,7 +81,7 @@ private slots:
         QCOMPARE(stored("select INO from NDTAIL where TAG='R'"), 1.0);
         QCOMPARE(stored("select LCST12 from NDTAIL where TAG='R'"), 2100.0);
 
-        list->ApplyToItems();
+        QVERIFY(list->ApplyToItems());
         QVERIFY(DataChanged);
         const QString item = QStringLiteral("select %1 from NDTAIL where ABFS='S' and ACODE=? and ICD3=7");
         for (const auto &[acode, quantity] : {std::pair{1, 3.0}, std::pair{2, 0.5}}) {
@@ -93,6 +94,115 @@ private slots:
             QCOMPARE(stored(item.arg("CSTTAL"), {acode}), quantity * 108709);
         }
         QCOMPARE(stored("select PCST11+LCST11+SCST11+CSTTAL from NDTAIL where ICD3=8"), 0.0);
+    }
+
+    // Each edit of a visit reaches the table at once; a close other than sClose0 puts the
+    // breakdown back as it was when it opened, row keys included, so that no unit-price
+    // item can be priced from the visit's rows. After sClose0 (ApplyToItems) the edits
+    // stay.
+    void aCloseWithoutApplyTakesBackEveryEdit_data()
+    {
+        QTest::addColumn<QString>("edit");
+        QTest::addColumn<bool>("applied");
+        for (const char *edit : {"quantity", "new row", "delete", "supplied", "move"}) {
+            QTest::addRow("%s, closed", edit) << edit << false;
+            QTest::addRow("%s, applied", edit) << edit << true;
+        }
+    }
+    void aCloseWithoutApplyTakesBackEveryEdit()
+    {
+        QFETCH(QString, edit);
+        QFETCH(bool, applied);
+        AddPlaceRow(*db, TestPlace, {{"NAME", "r1"}, {"ODRF", 1}, {"INO", 0.17}, {"PCST11", 1000}, {"LCST11", 500}});
+        AddPlaceRow(*db, TestPlace, {{"NAME", "r2"}, {"ODRF", 2}, {"INO", 2}, {"LCST11", 200}});
+        AddPlaceRow(*db, TestPlace, {{"NAME", "r3"}, {"ODRF", 3}, {"INO", 1}, {"SCST11", 30}});
+        InsertNumberedRows(*db, OtherKey, 2);
+        InsertUnitPriceItem(*db, TestKey, 1, 2);
+        open();
+        const QList<QVariantList> before = WholeTable(*db);
+        Dataset &rows = list->rows();
+        if (edit == "quantity") {
+            rows.edit();
+            rows.setValue("INO", 0.2);
+            rows.post();
+        } else if (edit == "new row") {
+            list->AddRow();
+        } else if (edit == "delete") {
+            rows.setRecNo(1);
+            list->DeleteRow();
+        } else if (edit == "supplied") {
+            QVERIFY(list->ToggleSupplied());
+        } else {
+            list->StartMove();
+            list->ToggleMark();
+            QCOMPARE(list->Cut(), 1);
+            rows.last();
+            QCOMPARE(list->Paste(), 1);
+        }
+        QVERIFY(WholeTable(*db) != before);
+        if (applied)
+            QVERIFY(list->ApplyToItems());
+        const QList<QVariantList> edited = WholeTable(*db);
+
+        list->TakeBackEdits();
+
+        QCOMPARE(WholeTable(*db), applied ? edited : before);
+        QCOMPARE(StoredOrder(*db, OtherKey), (QStringList{"r1@1", "r2@2"}));
+        QVERIFY(!m().SQLConect.inTransaction());
+    }
+
+    // sClose0 rolls the new prices up: the rate rows beside an item of the key, every
+    // small group, middle group and work item that holds one, wherever it stands, and the
+    // work items' 합계 row take their new figures at once, so that a whole recalculation
+    // afterwards finds nothing to change.
+    void theCloseRollsTheNewPricesUpToEveryGroup()
+    {
+        const auto group = [this](const QString &abfs, int a, int b, int f, int sub, double quantity, int odrf) {
+            db->insertRow({{"ABFS", abfs}, {"TAG", abfs}, {"ACODE", a}, {"BCODE", b}, {"SCODE", f}, {"SUB", sub},
+                           {"INO", quantity}, {"ODRF", odrf}, {"NOADD", QStringLiteral("%1%2%3%4").arg(abfs).arg(a).arg(b).arg(f)}});
+        };
+        const auto line = [this](int a, int b, int f, double quantity, double material) {
+            db->insertRow({{"ABFS", "S"}, {"TAG", "N"}, {"ACODE", a}, {"BCODE", b}, {"SCODE", f}, {"ODRF", 2},
+                           {"INO", quantity}, {"PCST11", material}, {"PCST12", quantity * material},
+                           {"CSTTAL", quantity * material}});
+        };
+        AddPlaceRow(*db, TestPlace, {{"NAME", "r1"}, {"ODRF", 1}, {"INO", 1}, {"PCST11", 1000}, {"LCST11", 500}});
+        group("A", 1, 0, 0, 0, 2, 1);
+        InsertUnitPriceItem(*db, TestKey, 1, 3);
+        line(1, 0, 0, 1, 100);
+        group("A", 2, 0, 0, 1, 1, 2);
+        group("B", 2, 1, 0, 1, 2, 1);
+        group("F", 2, 1, 1, 0, 1, 1);
+        db->insertRow({{"ABFS", "S"}, {"TAG", "D"}, {"ACODE", 2}, {"BCODE", 1}, {"SCODE", 1}, {"INO", 0.5}, {"ODRF", 1},
+                       {"ICD1", TestKey.i1}, {"ICD2", TestKey.i2}, {"ICD3", TestKey.i3}, {"LRT1", 0.1}});
+        db->insertRow({{"ABFS", "S"}, {"TAG", "R"}, {"ACODE", 2}, {"BCODE", 1}, {"SCODE", 1}, {"INO", 1}, {"ODRF", 3},
+                       {"NORT", 1}, {"LRT1", 0.1}, {"NAME", "rate"}});
+        group("B", 2, 2, 0, 0, 1, 2);
+        line(2, 2, 0, 1, 10);
+        db->insertRow({{"ABFS", "A"}, {"TAG", "T"}, {"ACODE", 3}, {"ICD1", 3}, {"ODRF", 3}, {"NOADD", "합계"}});
+        RecalcWholeEstimate();
+        open();
+        Dataset &rows = list->rows();
+        rows.edit();
+        rows.setValue("LCST11", 700);
+        rows.post();
+
+        QVERIFY(list->ApplyToItems());
+
+        const QString figure = QStringLiteral("select %1 from NDTAIL where NOADD=?");
+        // Small group: 0.5 x 1,700 and the rate row's 10 % labour of it; its middle group
+        // twice that; work item 2 adds the other middle group's 10; work item 1 twice
+        // (3 x 1,700 + 100).
+        QCOMPARE(stored("select LCST12 from NDTAIL where NAME='rate'"), 85.0);
+        QCOMPARE(stored(figure.arg("CSTTAL"), {"F211"}), 935.0);
+        QCOMPARE(stored(figure.arg("LCST12"), {"B210"}), 870.0);
+        QCOMPARE(stored(figure.arg("CSTTAL"), {"B210"}), 1870.0);
+        QCOMPARE(stored(figure.arg("CSTTAL"), {"A200"}), 1880.0);
+        QCOMPARE(stored(figure.arg("CSTTAL"), {"A100"}), 10400.0);
+        QCOMPARE(stored(figure.arg("CSTTAL"), {"합계"}), 12280.0);
+        const QList<QVariantList> rolledUp = WholeTable(*db);
+        RecalcWholeEstimate();
+        QCOMPARE(WholeTable(*db), rolledUp);
     }
 
     // The close recomputes first: a quantity posted since the last footer reaches the items.

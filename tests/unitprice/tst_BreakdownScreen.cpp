@@ -208,6 +208,33 @@ private slots:
         QCOMPARE(db->scalar("select INO from NDTAIL where ABFS='X' and ODRF=1").toDouble(), 5.0);
     }
 
+    // A quantity typed and entered reaches the table at once; closing by the strip's
+    // button or by the window's own close then puts the breakdown back as it was, so
+    // that no unit-price item can be priced from the rows of the visit.
+    void everyOtherCloseLeavesTheBreakdownAsItWas_data()
+    {
+        QTest::addColumn<bool>("byWindow");
+        QTest::newRow("mExit0") << false;
+        QTest::newRow("the window's close") << true;
+    }
+    void everyOtherCloseLeavesTheBreakdownAsItWas()
+    {
+        QFETCH(bool, byWindow);
+        InsertFooterExample(*db);
+        const QList<QVariantList> before = WholeTable(*db);
+        open();
+        gotoCell(0, TSudetaif::ColQuantity);
+        type("7");
+        key(Qt::Key_Return);
+        QCOMPARE(db->scalar("select INO from NDTAIL where ABFS='X' and ODRF=1").toDouble(), 7.0);
+        if (byWindow)
+            screen->close();
+        else
+            QTest::mouseClick(screen->mExit0, Qt::LeftButton);
+        QVERIFY(!screen->isVisible());
+        QCOMPARE(WholeTable(*db), before);
+    }
+
     // Enter by column, both directions: the amount columns recompute the footer first.
     void enterNavigation_data()
     {
