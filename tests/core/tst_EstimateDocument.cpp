@@ -3,6 +3,7 @@
 #include "core/EstimateColumns.h"
 #include "core/EstimateDocument.h"
 #include "core/EstimateRecord.h"
+#include "tests/support/SmallFileSystem.h"
 #include "tests/support/TempDatabase.h"
 #include "tests/support/TestFiles.h"
 #include "tests/support/TestRegistry.h"
@@ -283,6 +284,37 @@ private slots:
             QVERIFY2(error.message().contains(QStringLiteral("refused by the test")), error.what());
         }
         QVERIFY(!connection.inTransaction());
+        QCOMPARE(StoredRows(db), before);
+    }
+
+    // The database's disk fills up while a document is read: the message says so in one
+    // line of words, never with a statement, and the working database is as it was.
+    void anOpenOnAFullDiskSaysSo()
+    {
+        SmallFileSystem disk(2560);
+        if (!disk.available())
+            QSKIP(qPrintable(disk.why()));
+        TempDatabase db(disk.path());
+        StoreEveryKindOfRow(db);
+        const QList<QVariantList> before = StoredRows(db);
+        QTemporaryDir folder;
+        const QString path = folder.filePath(QStringLiteral("large.Vek"));
+        const int rows = 4000;
+        QByteArray bytes = TEstimateRecord::Header(QStringLiteral("공사"), rows);
+        const QByteArray row = TEstimateRecord::FromRow(
+            EstimateRowValues({{"NAME", QString(15, u'철')}, {"NOADD", QString(50, u'가')}, {"TAG", "N"}, {"ABFS", "S"}}));
+        for (int n = 0; n < rows; ++n)
+            bytes += row;
+        QVERIFY(WriteTestFile(path, bytes));
+        disk.fill();
+        try {
+            ReadEstimateDocument(path);
+            QFAIL("the document was read onto a full disk");
+        } catch (const DocumentError &error) {
+            const QString message = error.message();
+            QVERIFY2(message.contains(QStringLiteral("디스크에 남은 공간이 없습니다")), error.what());
+            QVERIFY2(!message.contains(QStringLiteral("insert"), Qt::CaseInsensitive), error.what());
+        }
         QCOMPARE(StoredRows(db), before);
     }
 
