@@ -566,6 +566,7 @@ void Tmainf::OpnBtn0Click()
     if (path.isEmpty())
         return;
     ShowWaitGauge(30, GaugeColour, Qt::white, QStringLiteral("자료를 준비중입니다. 잠시만..."));
+    WaitWindowHider hider;
     try {
         const QString project = ReadEstimateDocument(path, SetWaitGauge);
         HideWaitWindow();
@@ -578,7 +579,7 @@ void Tmainf::OpnBtn0Click()
         dMf->TAlst.first();
         DataChanged = false;
         RecordSession();
-    } catch (const std::runtime_error &error) {
+    } catch (const std::exception &error) {
         HideWaitWindow();
         ShowInfoMsg(QString::fromStdString(error.what()));
     }
@@ -616,6 +617,7 @@ Tmainf::SaveResult Tmainf::SavAs0Click()
 Tmainf::SaveResult Tmainf::WriteDocument(const QString &path)
 {
     ShowWaitGauge(30, GaugeColour, Qt::white, QStringLiteral("자료를 저장합니다. 잠시만..."));
+    WaitWindowHider hider;
     try {
         WriteEstimateDocument(path, dGongSa->text(), SetWaitGauge);
     } catch (const DocumentError &error) {
@@ -625,7 +627,6 @@ Tmainf::SaveResult Tmainf::WriteDocument(const QString &path)
     }
     SaveWorkFolder(path, IniFileName);
     DelayMs(150);
-    HideWaitWindow();
     DataChanged = false;
     return SaveResult::Saved;
 }

@@ -31,6 +31,7 @@
 #include "tests/support/WhileModalShown.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QInputMethodEvent>
 #include <QLabel>
@@ -1062,11 +1063,24 @@ private slots:
         QVERIFY(SprSfm.isNull());
     }
 
+    void aRefusedDocumentChangesNothing_data()
+    {
+        QTest::addColumn<QByteArray>("start");
+        QTest::addColumn<qint64>("size"); // the file's size when larger than its start (sparse)
+        const QByteArray document = DocumentOf(QStringLiteral("짧은 공사"), {{1, 1}});
+        QTest::newRow("a record short") << document.chopped(448) << qint64(0);
+        QTest::newRow("larger than any memory") << document << qint64(448) * 5000000000;
+    }
+    // The file is refused, the wait window goes and the estimate stays as it was.
     void aRefusedDocumentChangesNothing()
     {
+        QFETCH(QByteArray, start);
+        QFETCH(qint64, size);
         Workbench bench;
         const QString path = bench.db.home().filePath(QStringLiteral("short.Vek"));
-        QVERIFY(WriteTestFile(path, DocumentOf(QStringLiteral("짧은 공사"), {{1, 1}}).chopped(448)));
+        QVERIFY(WriteTestFile(path, start));
+        if (size > 0)
+            QVERIFY(QFile::resize(path, size));
         const QString named = bench.db.home().filePath(QStringLiteral("지금.Vek"));
         CurrentFileName = named;
         bench.window.filName->setText(u' ' + named + QStringLiteral("  "));
