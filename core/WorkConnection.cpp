@@ -79,8 +79,12 @@ void WorkConnection::open(const QString &path)
         const QString engine = EngineText(db.lastError());
         const bool held = engine.contains(QStringLiteral("lock"), Qt::CaseInsensitive)
                           || engine.contains(QStringLiteral("in use"), Qt::CaseInsensitive);
-        throw DatabaseError(held ? QStringLiteral("다른 프로그램이 데이타베이스 파일을 사용하고 있습니다: %1\n%2").arg(path, engine)
-                                 : QStringLiteral("데이타베이스 파일을 열 수 없습니다: %1\n%2").arg(path, engine));
+        if (held)
+            throw DatabaseError(QStringLiteral("다른 프로그램이 데이타베이스 파일을 사용하고 있습니다: %1\n%2").arg(path, engine),
+                                DatabaseError::Trouble::HeldByAnother);
+        const bool full = IsDiskFull(SystemErrorNumberQuotedIn(db.lastError().text()));
+        throw DatabaseError(QStringLiteral("데이타베이스 파일을 열 수 없습니다: %1\n%2").arg(path, engine),
+                            full ? DatabaseError::Trouble::DiskFull : DatabaseError::Trouble::Other);
     }
     path_ = path;
 }
