@@ -11,8 +11,8 @@ namespace vek {
 class DatabaseError : public std::runtime_error {
 public:
     // What kept a database file from being attached, where it decides what start-up does
-    // about the file.
-    enum class Trouble { Other, HeldByAnother, DiskFull };
+    // about the file: only a file the engine read and refused counts as damaged.
+    enum class Trouble { Other, Damaged, HeldByAnother, DiskFull };
 
     explicit DatabaseError(const QString &message, Trouble trouble = Trouble::Other)
         : std::runtime_error(message.toStdString()), trouble_(trouble)

@@ -84,7 +84,7 @@ void WorkConnection::open(const QString &path)
                                 DatabaseError::Trouble::HeldByAnother);
         const bool full = IsDiskFull(SystemErrorNumberQuotedIn(db.lastError().text()));
         throw DatabaseError(QStringLiteral("데이타베이스 파일을 열 수 없습니다: %1\n%2").arg(path, engine),
-                            full ? DatabaseError::Trouble::DiskFull : DatabaseError::Trouble::Other);
+                            full ? DatabaseError::Trouble::DiskFull : DatabaseError::Trouble::Damaged);
     }
     path_ = path;
 }

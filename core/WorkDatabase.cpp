@@ -101,7 +101,7 @@ QString AttachWorkDatabase(WorkConnection &connection)
         connection.open(WorkDatabasePath());
         return QString();
     } catch (const DatabaseError &error) {
-        if (error.trouble() != DatabaseError::Trouble::Other)
+        if (error.trouble() != DatabaseError::Trouble::Damaged)
             throw;
     }
     const QString aside = SetAsideName();

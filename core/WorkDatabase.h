@@ -22,7 +22,8 @@ class WorkConnection;
 // not a database, not writable) is moved aside in Temp under a dated name, never deleted,
 // for it may hold unsaved work; a fresh copy of the template takes its place. Returns the
 // path the damaged file was moved to; empty when the working database attached as it was.
-// A file another program holds, or one that fails for lack of space, is left as it is.
+// A file another program holds, one that fails for lack of space, and any failure that is
+// not the engine refusing the file (no engine at all) leave the file as it is.
 // Throws DatabaseError saying why the working database cannot be used.
 QString AttachWorkDatabase(WorkConnection &connection);
 
