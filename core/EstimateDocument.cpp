@@ -70,10 +70,13 @@ public:
 
     QByteArray next()
     {
+        errno = 0;
         QByteArray record = file_.read(RecordSize);
-        if (record.size() != RecordSize)
-            throw DocumentError::CannotRead(path_, file_.errorString());
-        return record;
+        if (record.size() == RecordSize)
+            return record;
+        // A file cut short while it is read has no system error to tell.
+        throw DocumentError::CannotRead(path_, errno != 0 ? SystemErrorText(errno)
+                                                          : QStringLiteral("파일이 읽는 도중에 짧아졌습니다"));
     }
 
 private:
