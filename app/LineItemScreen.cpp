@@ -426,8 +426,8 @@ void TSlstFm::OpenRateDialog(int inputKind)
 void TSlstFm::SlCalcClick()
 {
     ShowWaitMessage(Navy, QStringLiteral("자료를 재계산 중입니다. 잠시만..."));
+    WaitWindowHider hider;
     RecalcList();
-    HideWaitWindow();
 }
 
 void TSlstFm::rSCostClick()

@@ -412,11 +412,16 @@ void Tmainf::FormShow()
     setGeometry(MainWindowPlacement(ScreenSize()));
     try {
         PrepareWorkDatabase();
-    } catch (const DatabaseError &) {
-        ShowInfoMsg(DatabaseFailure);
+    } catch (const DatabaseError &error) {
+        ShowDatabaseFailure(error);
         return;
     }
     OpenWorkDatabase(20);
+}
+
+void Tmainf::ShowDatabaseFailure(const DatabaseError &error)
+{
+    ShowInfoMsg(DatabaseFailure + QStringLiteral("\n\n") + error.message());
 }
 
 void Tmainf::OpenWorkDatabase(int ms)
@@ -434,9 +439,10 @@ void Tmainf::OpenWorkDatabase(int ms)
     try {
         // The engine's lock folder must be set before the first attachment.
         SetupLocalServer();
-        dMf->Connect(WorkDatabasePath());
+        const QString setAside = AttachWorkDatabase(dMf->SQLConect);
         const bool recovered = RecoverLastSession();
         if (!recovered) {
+            RenewEmptyWorkDatabase(dMf->SQLConect);
             RunTempSql(true, QStringLiteral("DELETE from NDTAIL"));
             CommitWork();
             DataChanged = false;
@@ -451,9 +457,12 @@ void Tmainf::OpenWorkDatabase(int ms)
         }
         dGongSa->setFocus();
         StartSession();
-    } catch (const DatabaseError &) {
+        if (!setAside.isEmpty())
+            ShowInfoMsg(QStringLiteral(" 작업용 데이타베이스가 손상되어 새 데이타베이스로 시작합니다.\n\n"
+                                       " 손상된 파일은 다음 이름으로 보관했습니다:\n %1").arg(setAside));
+    } catch (const DatabaseError &error) {
         dMf->Disconnect();
-        ShowInfoMsg(DatabaseFailure);
+        ShowDatabaseFailure(error);
     }
 }
 
@@ -566,6 +575,7 @@ void Tmainf::OpnBtn0Click()
     if (path.isEmpty())
         return;
     ShowWaitGauge(30, GaugeColour, Qt::white, QStringLiteral("자료를 준비중입니다. 잠시만..."));
+    WaitWindowHider hider;
     try {
         const QString project = ReadEstimateDocument(path, SetWaitGauge);
         HideWaitWindow();
@@ -578,7 +588,7 @@ void Tmainf::OpnBtn0Click()
         dMf->TAlst.first();
         DataChanged = false;
         RecordSession();
-    } catch (const std::runtime_error &error) {
+    } catch (const std::exception &error) {
         HideWaitWindow();
         ShowInfoMsg(QString::fromStdString(error.what()));
     }
@@ -616,6 +626,7 @@ Tmainf::SaveResult Tmainf::SavAs0Click()
 Tmainf::SaveResult Tmainf::WriteDocument(const QString &path)
 {
     ShowWaitGauge(30, GaugeColour, Qt::white, QStringLiteral("자료를 저장합니다. 잠시만..."));
+    WaitWindowHider hider;
     try {
         WriteEstimateDocument(path, dGongSa->text(), SetWaitGauge);
     } catch (const DocumentError &error) {
@@ -625,7 +636,6 @@ Tmainf::SaveResult Tmainf::WriteDocument(const QString &path)
     }
     SaveWorkFolder(path, IniFileName);
     DelayMs(150);
-    HideWaitWindow();
     DataChanged = false;
     return SaveResult::Saved;
 }

@@ -14,6 +14,7 @@ class QMenu;
 
 namespace vek {
 
+class DatabaseError;
 class TdxContainer;
 class THintHandler;
 class TLabelE;
@@ -162,6 +163,8 @@ private:
     // The last session ended without its clean end and left unsaved rows: asks, and on yes
     // takes them as the estimate. True when it did.
     bool RecoverLastSession();
+    // The start-up's failure message, followed by why the working database cannot be used.
+    void ShowDatabaseFailure(const DatabaseError &error);
     // The session's record follows the document from a successful start-up to the end.
     void StartSession();
     void RecordSession();

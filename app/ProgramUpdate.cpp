@@ -56,9 +56,8 @@ bool DownloadUpdate()
     registry.writeString(ZipListKey, QStringLiteral("exefile"), QCoreApplication::applicationFilePath());
 
     ShowWaitMessage(Qt::black, QStringLiteral("업그레이드 파일을 다운받고 있습니다. 잠시만..."));
-    const bool arrived = DownloadUrlToFile(UpdateArchiveAddress(), home.filePath(ArchiveName));
-    HideWaitWindow();
-    return arrived;
+    WaitWindowHider hider;
+    return DownloadUrlToFile(UpdateArchiveAddress(), home.filePath(ArchiveName));
 }
 
 bool StartUpdater()

@@ -285,9 +285,13 @@ void TWorkItemList::ExcelBtn0Click()
 void TWorkItemList::CalcBtn0Click()
 {
     RollupSums totals;
-    {
+    try {
         HourGlass busy;
         totals = RecalcWholeEstimate();
+    } catch (const NumberError &refusal) {
+        // The run was taken back whole; the list and its totals stay as they were.
+        ShowErrorMsg(QStringLiteral("공종 목록을 다시 계산할 수 없습니다.\n%1").arg(QString::fromStdString(refusal.what())));
+        return;
     }
     ShowTotals(totals);
 }

@@ -1,15 +1,26 @@
 #include "core/Currency.h"
 
+#include "core/NumberFormat.h"
+
 #include <cmath>
 #include <limits>
 
 namespace vek {
 
+NumberError OutOfRange(double value, const QString &what)
+{
+    const QString limit = FormatFloat(QStringLiteral(",0"), std::trunc(Currency::Limit));
+    const QString number = FormatFloat(QStringLiteral(",0"), value);
+    return NumberError(QStringLiteral("처리할 수 있는 수의 범위(±%1)를 넘습니다: %2")
+                           .arg(limit, what.isEmpty() ? number : what + u' ' + number)
+                           .toStdString());
+}
+
 Currency Currency::fromScaled(double scaled)
 {
     const double rounded = std::nearbyint(scaled);
     if (!(rounded >= -double(RawLimit) && rounded <= double(RawLimit)))
-        throw NumberError("number out of range: " + std::to_string(scaled / Scale));
+        throw OutOfRange(scaled / Scale);
     return Currency(static_cast<std::int64_t>(rounded));
 }
 
@@ -28,7 +39,7 @@ Currency Currency::fromText(const QString &text)
     for (; pos < size && text[pos].isDigit() && text[pos].unicode() < 128; ++pos, ++digits) {
         whole = whole * 10 + (text[pos].unicode() - u'0');
         if (whole > maxWhole)
-            throw NumberError("number out of range: " + text.toStdString());
+            throw OutOfRange(text.toDouble());
     }
     std::int64_t fraction = 0;
     int fractionDigits = 0;
@@ -59,7 +70,7 @@ Currency Currency::fromText(const QString &text)
         ++magnitude;
     const std::uint64_t largest = static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max());
     if (magnitude > (negative ? largest + 1 : largest))
-        throw NumberError("number out of range: " + text.toStdString());
+        throw OutOfRange(text.toDouble());
     return Currency(static_cast<std::int64_t>(negative ? 0 - magnitude : magnitude));
 }
 

@@ -13,6 +13,11 @@ public:
     using std::runtime_error::runtime_error;
 };
 
+// The refusal of a value beyond what a fixed-point value holds, in the words the grids
+// show: "처리할 수 있는 수의 범위(±922,337,203,685,477)를 넘습니다: 1,000,000,000,000,000";
+// what, when given, names the value in front of it ("목록 합계").
+NumberError OutOfRange(double value, const QString &what = QString());
+
 // The fixed-point value of every roll-up, formula and file: value x 10000 in 64 bits.
 class Currency {
 public:

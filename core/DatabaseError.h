@@ -10,8 +10,19 @@ namespace vek {
 // engine refuses, a posting that cannot reach the table. what() is the whole message.
 class DatabaseError : public std::runtime_error {
 public:
-    explicit DatabaseError(const QString &message) : std::runtime_error(message.toStdString()) {}
+    // What kept a database file from being attached, where it decides what start-up does
+    // about the file: only a file the engine read and refused counts as damaged.
+    enum class Trouble { Other, Damaged, HeldByAnother, DiskFull };
+
+    explicit DatabaseError(const QString &message, Trouble trouble = Trouble::Other)
+        : std::runtime_error(message.toStdString()), trouble_(trouble)
+    {
+    }
     QString message() const { return QString::fromStdString(what()); }
+    Trouble trouble() const { return trouble_; }
+
+private:
+    Trouble trouble_;
 };
 
 } // namespace vek

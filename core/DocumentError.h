@@ -28,6 +28,11 @@ public:
     {
         return DocumentError(QStringLiteral(" 내역서파일이 아니거나 손상된 파일입니다.\n%1").arg(path));
     }
+    // The same, saying what is wrong with it.
+    static DocumentError NotADocument(const QString &path, const QString &reason)
+    {
+        return DocumentError(QStringLiteral(" 내역서파일이 아니거나 손상된 파일입니다.\n%1\n%2").arg(path, reason));
+    }
 };
 
 } // namespace vek

@@ -6,11 +6,15 @@
 #include "core/EstimateRecord.h"
 #include "core/RecordFile.h"
 #include "core/SqlRoutines.h"
+#include "core/SystemError.h"
 #include "core/WorkConnection.h"
 
+#include <QFile>
 #include <QScopeGuard>
 
+#include <cerrno>
 #include <cmath>
+#include <limits>
 
 namespace vek {
 
@@ -40,24 +44,47 @@ private:
     int last_ = -1;
 };
 
-// True when bytes are a whole document: one header first, the number of rows it announces
-// (or 0) following, and nothing but readable rows after it.
-bool IsEstimateDocument(const QByteArray &bytes)
-{
-    if (bytes.isEmpty() || bytes.size() % RecordSize != 0)
-        return false;
-    const char *data = bytes.constData();
-    if (TEstimateRecord::Classify(data) != TEstimateRecord::Kind::Header)
-        return false;
-    const qsizetype rows = bytes.size() / RecordSize - 1;
-    const int announced = TEstimateRecord::HeaderRowCount(data);
-    if (announced != 0 && announced != rows)
-        return false;
-    for (qsizetype i = 1; i <= rows; ++i)
-        if (TEstimateRecord::Classify(data + i * RecordSize) != TEstimateRecord::Kind::Row)
-            return false;
-    return true;
-}
+// A document read a record at a time from a file whose size was checked against its
+// records first: no file, however large, is ever held whole. The header is read and
+// checked on opening: first in the file, announcing the rows that follow (or 0).
+class DocumentReader {
+public:
+    explicit DocumentReader(const QString &path) : path_(path), file_(path)
+    {
+        errno = 0;
+        if (!file_.open(QIODevice::ReadOnly))
+            throw DocumentError::CannotRead(path_, SystemErrorText(errno));
+        const qint64 size = file_.size();
+        if (size == 0 || size % RecordSize != 0 || size / RecordSize - 1 > std::numeric_limits<int>::max())
+            throw DocumentError::NotADocument(path_);
+        rows_ = int(size / RecordSize - 1);
+        header_ = next();
+        const int announced = TEstimateRecord::HeaderRowCount(header_.constData());
+        if (TEstimateRecord::Classify(header_.constData()) != TEstimateRecord::Kind::Header
+            || (announced != 0 && announced != rows_))
+            throw DocumentError::NotADocument(path_);
+    }
+
+    int rows() const { return rows_; }
+    const char *header() const { return header_.constData(); }
+
+    QByteArray next()
+    {
+        errno = 0;
+        QByteArray record = file_.read(RecordSize);
+        if (record.size() == RecordSize)
+            return record;
+        // A file cut short while it is read has no system error to tell.
+        throw DocumentError::CannotRead(path_, errno != 0 ? SystemErrorText(errno)
+                                                          : QStringLiteral("파일이 읽는 도중에 짧아졌습니다"));
+    }
+
+private:
+    QString path_;
+    QFile file_;
+    int rows_ = 0;
+    QByteArray header_;
+};
 
 } // namespace
 
@@ -68,20 +95,17 @@ QString ReadEstimateDocument(const QString &path)
 
 QString ReadEstimateDocument(const QString &path, const DocumentProgress &progress)
 {
-    const QByteArray bytes = ReadRecordFile(path);
-    if (!IsEstimateDocument(bytes))
-        throw DocumentError::NotADocument(path);
-    const char *data = bytes.constData();
-    const int rows = int(bytes.size() / RecordSize) - 1;
-    const int announced = TEstimateRecord::HeaderRowCount(data);
+    DocumentReader document(path);
+    const int announced = TEstimateRecord::HeaderRowCount(document.header());
     PercentSteps steps(announced == 0 ? 100 : announced, progress);
 
     WorkConnection &connection = dMf->SQLConect;
     try {
         WorkTransaction command(connection);
         RunTempSql(true, QStringLiteral("DELETE from NDTAIL"));
-        for (int n = 1; n <= rows; ++n) {
-            InsertEstimateRow(connection, TEstimateRecord::ToRow(data + qsizetype(n) * RecordSize));
+        // Each row is checked as it is read; a refused one takes the whole read back.
+        for (int n = 1; n <= document.rows(); ++n) {
+            InsertEstimateRow(connection, RowOfRecord(document.next().constData(), n, path));
             steps.reach(n);
         }
         if (!command.commit())
@@ -89,7 +113,7 @@ QString ReadEstimateDocument(const QString &path, const DocumentProgress &progre
     } catch (const DatabaseError &error) {
         throw DocumentError::CannotRead(path, error.message());
     }
-    return TEstimateRecord::HeaderName(data);
+    return TEstimateRecord::HeaderName(document.header());
 }
 
 void WriteEstimateDocument(const QString &path, const QString &projectName)

@@ -12,10 +12,10 @@ namespace vek {
 using DocumentProgress = std::function<void(int percent)>;
 
 // Replaces every row of the working database by the rows of the document at path and
-// returns the project name of its header. The file is read and checked whole first: its
-// size a positive multiple of the record, a header first and nowhere else, announcing the
-// rows that follow (or 0), and rows of the six levels. The delete and the inserts are one
-// command. Throws DocumentError when the file cannot be read or is refused, or the
+// returns the project name of its header. The file is checked before the rows are read:
+// its size a positive multiple of the record, a header first, announcing the rows that
+// follow (or 0); then each row as it is read: a row of the six levels, with numbers that
+// can be saved again. The delete and the inserts are one command. Throws DocumentError when the file cannot be read or is refused, or the
 // database refuses the rows; the working database is then as it was.
 QString ReadEstimateDocument(const QString &path);
 // The same, telling progress Round(n x 100 / c) after the n-th row, c being the header's

@@ -90,6 +90,16 @@ QString OneLetter(const char *record, int field)
     return GetText(record, Fields[size_t(field)]);
 }
 
+// Runs convert, naming the column in its NumberError.
+template <typename Convert> void WithColumnNamed(int column, Convert convert)
+{
+    try {
+        convert();
+    } catch (const NumberError &error) {
+        throw NumberError(EstimateColumns().at(column).toStdString() + ": " + error.what());
+    }
+}
+
 } // namespace
 
 QByteArray TEstimateRecord::FromRow(const QVariantList &values)
@@ -105,11 +115,9 @@ QByteArray TEstimateRecord::FromRow(const QVariantList &values)
         switch (field.kind) {
         case FieldKind::Integer: PutInteger(out, field.offset, value.toInt()); break;
         case FieldKind::Fixed:
-            try {
+            WithColumnNamed(int(i), [&] {
                 qToLittleEndian<qint64>(Currency::fromDouble(value.toDouble()).raw(), out + field.offset);
-            } catch (const NumberError &error) {
-                throw NumberError(columns.at(qsizetype(i)).toStdString() + ": " + error.what());
-            }
+            });
             break;
         case FieldKind::Text: PutText(out, field, value.toString()); break;
         case FieldKind::Flag: out[field.offset] = value.toInt() == 1 ? 1 : 0; break;
@@ -152,9 +160,13 @@ QVariantList TEstimateRecord::ToRow(const char *record)
     for (const Field &field : Fields) {
         switch (field.kind) {
         case FieldKind::Integer: values.append(qFromLittleEndian<qint32>(record + field.offset)); break;
-        case FieldKind::Fixed:
-            values.append(Currency::fromRaw(qFromLittleEndian<qint64>(record + field.offset)).toDouble());
+        case FieldKind::Fixed: {
+            const double value = Currency::fromRaw(qFromLittleEndian<qint64>(record + field.offset)).toDouble();
+            // What opens must save again: the value read has to convert back.
+            WithColumnNamed(int(&field - Fields.data()), [value] { Currency::fromDouble(value); });
+            values.append(value);
             break;
+        }
         case FieldKind::Text: {
             // An empty field is a NULL column, as a row made in the program leaves it.
             const QString text = GetText(record, field);

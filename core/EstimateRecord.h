@@ -31,7 +31,9 @@ public:
     // record with a text length beyond its field is neither.
     static Kind Classify(const char *record);
     // The 44 values in table order of a row record: MVE 'F', SUB 1 for any set flag, an
-    // empty text NULL; a text that ends in half a letter reads without that byte.
+    // empty text NULL; a text that ends in half a letter reads without that byte. Throws
+    // NumberError, naming the column, for a fixed-point value that FromRow could not write
+    // again (the raw values at the 64-bit edge).
     static QVariantList ToRow(const char *record);
     static QString HeaderName(const char *record);
     // The number of rows the header announces; 0 when unknown.

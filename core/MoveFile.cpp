@@ -29,12 +29,8 @@ QList<QVariantList> ReadMoveFile()
     if (bytes.size() % TEstimateRecord::Size != 0)
         throw DocumentError::NotADocument(path);
     QList<QVariantList> rows;
-    for (qsizetype at = 0; at < bytes.size(); at += TEstimateRecord::Size) {
-        const char *record = bytes.constData() + at;
-        if (TEstimateRecord::Classify(record) != TEstimateRecord::Kind::Row)
-            throw DocumentError::NotADocument(path);
-        rows.append(TEstimateRecord::ToRow(record));
-    }
+    for (qsizetype at = 0; at < bytes.size(); at += TEstimateRecord::Size)
+        rows.append(RowOfRecord(bytes.constData() + at, at / TEstimateRecord::Size + 1, path));
     return rows;
 }
 

@@ -23,6 +23,17 @@ QByteArray ReadRecordFile(const QString &path)
     return bytes;
 }
 
+QVariantList RowOfRecord(const char *record, qsizetype n, const QString &path)
+{
+    if (TEstimateRecord::Classify(record) != TEstimateRecord::Kind::Row)
+        throw DocumentError::NotADocument(path);
+    try {
+        return TEstimateRecord::ToRow(record);
+    } catch (const NumberError &error) {
+        throw DocumentError::NotADocument(path, QStringLiteral("%1번째 행: %2").arg(n).arg(error.what()));
+    }
+}
+
 template <typename Call> void RecordFileWriter::guarded(Call call)
 {
     try {

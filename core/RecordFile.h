@@ -13,6 +13,11 @@ namespace vek {
 // The whole content of the file at path; throws DocumentError when it cannot be read.
 QByteArray ReadRecordFile(const QString &path);
 
+// The 44 values of record, the n-th row of the file at path (TEstimateRecord::ToRow). Throws
+// DocumentError when the record is no row, or when it holds a number that could never be
+// saved again (past the fixed-point range), naming the row and the column.
+QVariantList RowOfRecord(const char *record, qsizetype n, const QString &path);
+
 // Writes a file of estimate records whole or not at all (WholeFileWriter). Every failure
 // throws DocumentError, saying why in the user's words.
 class RecordFileWriter {

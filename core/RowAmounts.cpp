@@ -21,12 +21,8 @@ const QString SuppliedMaterialText = QStringLiteral("지   급     ");
 
 void RequireFixedPointRange(double value)
 {
-    if (Currency::fits(value))
-        return;
-    const QString limit = FormatFloat(QStringLiteral(",0"), std::trunc(Currency::Limit));
-    throw NumberError(QStringLiteral("처리할 수 있는 수의 범위(±%1)를 넘습니다: %2")
-                          .arg(limit, FormatFloat(QStringLiteral(",0"), value))
-                          .toStdString());
+    if (!Currency::fits(value))
+        throw OutOfRange(value);
 }
 
 double IntWithMargin(double v)

@@ -70,7 +70,7 @@ Currency SumOfParts(const RollupSums &sums)
     // Three 64-bit parts cannot leave 128 bits.
     const __int128 total = __int128(sums.material.raw()) + sums.labour.raw() + sums.expense.raw();
     if (total > Currency::RawLimit || total < -Currency::RawLimit)
-        throw NumberError("total out of range: " + std::to_string(double(total) / Currency::Scale));
+        throw OutOfRange(double(total) / Currency::Scale, QStringLiteral("목록 합계"));
     return Currency::fromRaw(std::int64_t(total));
 }
 

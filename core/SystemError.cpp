@@ -44,12 +44,23 @@ QString SystemErrorText(int error)
     return QStringLiteral("시스템 오류 %1 (%2)").arg(error).arg(SystemWords(error));
 }
 
-QString SystemErrorQuotedIn(const QString &message)
+int SystemErrorNumberQuotedIn(const QString &message)
 {
     for (const Cause &cause : Causes)
         if (message.contains(SystemWords(cause.error), Qt::CaseInsensitive))
-            return QString::fromUtf16(cause.text);
-    return QString();
+            return cause.error;
+    return 0;
+}
+
+QString SystemErrorQuotedIn(const QString &message)
+{
+    const int error = SystemErrorNumberQuotedIn(message);
+    return error == 0 ? QString() : SystemErrorText(error);
+}
+
+bool IsDiskFull(int error)
+{
+    return error == ENOSPC || error == EDQUOT;
 }
 
 } // namespace vek

@@ -9,9 +9,14 @@ namespace vek {
 // any other number as the system words it, with the number.
 QString SystemErrorText(int error);
 
-// The user's words for a system error that a library's message quotes in the system's own
-// words (the database engine writes "No space left on device" into its text); empty when
-// the message quotes none of the errors named above.
+// The error number of a system error that a library's message quotes in the system's own
+// words (the database engine writes "No space left on device" into its text); 0 when the
+// message quotes none of the errors named above.
+int SystemErrorNumberQuotedIn(const QString &message);
+// Its words for the user; empty when the message quotes none.
 QString SystemErrorQuotedIn(const QString &message);
+
+// Whether error means the disk has no room left (no space, or the user's quota spent).
+bool IsDiskFull(int error);
 
 } // namespace vek

@@ -66,6 +66,15 @@ private:
 
 // Hides and frees the wait window; nothing happens when none is shown.
 void HideWaitWindow();
+
+// Hides the wait window when it goes, however the long step that showed it ends.
+class WaitWindowHider {
+public:
+    WaitWindowHider() = default;
+    ~WaitWindowHider() { HideWaitWindow(); }
+    WaitWindowHider(const WaitWindowHider &) = delete;
+    WaitWindowHider &operator=(const WaitWindowHider &) = delete;
+};
 // Sets the gauge of the wait window to percent (0..100) and paints it at once, for a long
 // step that keeps the event loop busy; nothing happens when no window is shown.
 void SetWaitGauge(int percent);

@@ -2,6 +2,7 @@
 
 #include "core/DatabaseError.h"
 #include "core/MessageBoxes.h"
+#include "core/SystemError.h"
 #include "core/WorkDatabase.h"
 
 #include <QFileInfo>
@@ -14,9 +15,21 @@ namespace {
 const QString UserName = QStringLiteral("sysdba");
 const QString Password = QStringLiteral("quillbark");
 
+// The engine's reason in one line: its own text, or the driver's when it gave none; a
+// system error it quotes (a full disk) in the user's words.
 QString EngineText(const QSqlError &error)
 {
-    return error.text().trimmed();
+    const QString text = (error.databaseText().isEmpty() ? error.driverText() : error.databaseText()).simplified();
+    const QString cause = SystemErrorQuotedIn(text);
+    return cause.isEmpty() ? text : QStringLiteral("데이타베이스 파일 오류: %1").arg(cause);
+}
+
+// A statement the engine refused: the user reads the engine's reason, never the statement,
+// which goes to the log.
+[[noreturn]] void ThrowRefused(const QSqlError &error, const QString &sql)
+{
+    qWarning("vek: the engine refused a statement: %s\n%s", qUtf8Printable(error.text()), qUtf8Printable(sql));
+    throw DatabaseError(EngineText(error));
 }
 
 } // namespace
@@ -26,7 +39,7 @@ void ExecuteBound(QSqlQuery &query, const QVariantList &params)
     for (int i = 0; i < params.size(); ++i)
         query.bindValue(i, params.at(i));
     if (!query.exec())
-        throw DatabaseError(EngineText(query.lastError()) + QStringLiteral("\n") + query.lastQuery());
+        ThrowRefused(query.lastError(), query.lastQuery());
 }
 
 WorkConnection::WorkConnection(const QString &connectionName) : name_(connectionName)
@@ -66,8 +79,12 @@ void WorkConnection::open(const QString &path)
         const QString engine = EngineText(db.lastError());
         const bool held = engine.contains(QStringLiteral("lock"), Qt::CaseInsensitive)
                           || engine.contains(QStringLiteral("in use"), Qt::CaseInsensitive);
-        throw DatabaseError(held ? QStringLiteral("다른 프로그램이 데이타베이스 파일을 사용하고 있습니다: %1\n%2").arg(path, engine)
-                                 : QStringLiteral("데이타베이스 파일을 열 수 없습니다: %1\n%2").arg(path, engine));
+        if (held)
+            throw DatabaseError(QStringLiteral("다른 프로그램이 데이타베이스 파일을 사용하고 있습니다: %1\n%2").arg(path, engine),
+                                DatabaseError::Trouble::HeldByAnother);
+        const bool full = IsDiskFull(SystemErrorNumberQuotedIn(db.lastError().text()));
+        throw DatabaseError(QStringLiteral("데이타베이스 파일을 열 수 없습니다: %1\n%2").arg(path, engine),
+                            full ? DatabaseError::Trouble::DiskFull : DatabaseError::Trouble::Damaged);
     }
     path_ = path;
 }
@@ -129,7 +146,7 @@ QSqlQuery &WorkConnection::statement(const QString &sql)
     QSqlQuery query(database());
     query.setForwardOnly(true);
     if (!query.prepare(sql))
-        throw DatabaseError(EngineText(query.lastError()) + QStringLiteral("\n") + sql);
+        ThrowRefused(query.lastError(), sql);
     return statements_.emplace(sql, std::move(query)).first->second;
 }
 
@@ -143,7 +160,7 @@ QSqlQuery WorkConnection::select(const QString &sql, const QVariantList &params)
     QSqlQuery query(database());
     query.setForwardOnly(true);
     if (!query.prepare(sql))
-        throw DatabaseError(EngineText(query.lastError()) + QStringLiteral("\n") + sql);
+        ThrowRefused(query.lastError(), sql);
     ExecuteBound(query, params);
     return query;
 }

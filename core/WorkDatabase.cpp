@@ -3,11 +3,14 @@
 #include "core/DatabaseError.h"
 #include "core/HomeFolder.h"
 #include "core/SystemError.h"
+#include "core/WorkConnection.h"
 #include "core/WholeFileWriter.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QSqlQuery>
 #include <QStandardPaths>
 
 #include <cerrno>
@@ -56,6 +59,82 @@ void PrepareWorkDatabase()
         throw DatabaseError(QStringLiteral("데이타베이스 파일을 만들 수 없습니다: %1\n%2").arg(target, error.cause()));
     }
     QFile::setPermissions(target, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+}
+
+namespace {
+
+// The dated name in Temp under which a damaged working database is kept:
+// "VEKTMP-20261212-174501.GDB", or with " (2)" and on where that is taken.
+QString SetAsideName()
+{
+    const QFileInfo work(WorkDatabasePath());
+    const QString stem = QStringLiteral("%1/%2-%3").arg(work.absolutePath(), work.completeBaseName(),
+                                                        QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-hhmmss")));
+    QString name = stem + u'.' + work.suffix();
+    for (int n = 2; QFileInfo::exists(name); ++n)
+        name = QStringLiteral("%1 (%2).%3").arg(stem).arg(n).arg(work.suffix());
+    return name;
+}
+
+// Moves the working database to aside and makes a fresh one from the template; when the
+// fresh one cannot be made, the old file goes back to its place.
+void ReplaceWorkDatabase(const QString &aside)
+{
+    const QString work = WorkDatabasePath();
+    errno = 0;
+    if (!QFile::rename(work, aside))
+        throw DatabaseError(QStringLiteral("데이타베이스 파일을 옮길 수 없습니다: %1\n%2").arg(work, SystemErrorText(errno)));
+    try {
+        PrepareWorkDatabase();
+    } catch (const DatabaseError &) {
+        QFile::rename(aside, work);
+        throw;
+    }
+}
+
+} // namespace
+
+QString AttachWorkDatabase(WorkConnection &connection)
+{
+    PrepareWorkDatabase();
+    try {
+        connection.open(WorkDatabasePath());
+        return QString();
+    } catch (const DatabaseError &error) {
+        if (error.trouble() != DatabaseError::Trouble::Damaged)
+            throw;
+    }
+    const QString aside = SetAsideName();
+    ReplaceWorkDatabase(aside);
+    connection.open(WorkDatabasePath());
+    return aside;
+}
+
+bool RenewEmptyWorkDatabase(WorkConnection &connection)
+{
+    // Many times the template: a working database that only grew with use, not one that
+    // holds what a large estimate needs.
+    constexpr qint64 GrowthFactor = 8;
+    if (QFileInfo(WorkDatabasePath()).size() <= GrowthFactor * QFileInfo(TemplateDatabasePath()).size())
+        return false;
+    QSqlQuery rows = connection.select(QStringLiteral("select count(*) from NDTAIL"));
+    if (!rows.next() || rows.value(0).toInt() != 0)
+        return false;
+    rows.finish();
+    connection.close();
+    // The grown file stays until the fresh copy stands, so that a copy cut short (a full
+    // disk) leaves it in place.
+    const QString grown = WorkDatabasePath() + QStringLiteral(".grown");
+    QFile::remove(grown);
+    try {
+        ReplaceWorkDatabase(grown);
+    } catch (const DatabaseError &) {
+        connection.open(WorkDatabasePath());
+        throw;
+    }
+    QFile::remove(grown);
+    connection.open(WorkDatabasePath());
+    return true;
 }
 
 void PrepareFirebirdLock()

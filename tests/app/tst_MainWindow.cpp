@@ -24,6 +24,7 @@
 #include "platform/ini/IniFile.h"
 #include "tests/support/LocalHttpServer.h"
 #include "tests/support/MessageAnswerer.h"
+#include "tests/support/SmallFileSystem.h"
 #include "tests/support/TempDatabase.h"
 #include "tests/support/TempHome.h"
 #include "tests/support/TestFiles.h"
@@ -33,6 +34,7 @@
 
 #include <QClipboard>
 #include <QDir>
+#include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QInputMethodEvent>
@@ -209,7 +211,9 @@ private slots:
         QCOMPARE(answers.texts(), QStringList{QuitQuestion});
     }
 
-    void aDamagedWorkingDatabaseIsReportedAndNeverReplaced()
+    // A working database the engine cannot attach is kept under a dated name, a fresh one
+    // takes its place, and one box says so and where the old file is.
+    void aDamagedWorkingDatabaseIsSetAsideAndTheProgramGoesOn()
     {
         TempHome home;
         MessageAnswerer answers;
@@ -219,12 +223,56 @@ private slots:
 
         ProgramObjects program;
         program.start();
-        QVERIFY(!program.window->DatabaseReady());
-        QVERIFY(program.window->isVisible());
-        QCOMPARE(answers.texts(), QStringList{DatabaseFailure});
-        QCOMPARE(ReadTestFile(home.filePath(QStringLiteral("Temp/VEKTMP.GDB"))), damaged);
+        QVERIFY(program.window->DatabaseReady());
+        QVERIFY(program.module->TAlst.isActive());
+        const QStringList kept = QDir(home.filePath(QStringLiteral("Temp"))).entryList({QStringLiteral("VEKTMP-*.GDB")});
+        QCOMPARE(kept.size(), 1);
+        const QString aside = home.filePath(QStringLiteral("Temp/") + kept.first());
+        QCOMPARE(ReadTestFile(aside), damaged);
+        QCOMPARE(answers.texts().size(), 1);
+        QVERIFY2(answers.texts().first().contains(QStringLiteral("손상")) && answers.texts().first().contains(aside),
+                 qPrintable(answers.texts().first()));
         program.window->close();
-        QVERIFY(!program.window->isVisible());
+    }
+
+    // A damaged working database on a full disk: the start-up's message says the disk is
+    // full, the file stays, and the window stays open without data.
+    void aDamagedWorkingDatabaseOnAFullDiskIsReported()
+    {
+        SmallFileSystem disk(1024);
+        if (!disk.available())
+            QSKIP(qPrintable(disk.why()));
+        TempHome home(disk.path());
+        MessageAnswerer answers;
+        QVERIFY(QDir(home.path()).mkpath(QStringLiteral("Temp")));
+        const QByteArray damaged("this is no database file");
+        QVERIFY(WriteTestFile(WorkDatabasePath(), damaged));
+        disk.fill();
+
+        ProgramObjects program;
+        program.start();
+        QVERIFY(!program.window->DatabaseReady());
+        QCOMPARE(answers.texts().size(), 1);
+        QVERIFY2(answers.texts().first().startsWith(DatabaseFailure)
+                     && answers.texts().first().contains(QStringLiteral("디스크에 남은 공간이 없습니다")),
+                 qPrintable(answers.texts().first()));
+        QCOMPARE(ReadTestFile(WorkDatabasePath()), damaged);
+        program.window->close();
+    }
+
+    // A start with nothing to recover gives back what an empty working database grew to.
+    void aGrownEmptyWorkingDatabaseIsRenewedAtStart()
+    {
+        TempHome home;
+        MessageAnswerer answers;
+        PrepareWorkDatabase();
+        QVERIFY(QFile::resize(WorkDatabasePath(), 10 * QFile(TemplateDatabasePath()).size()));
+        ProgramObjects program;
+        program.start();
+        QVERIFY(program.window->DatabaseReady());
+        QCOMPARE(QFile(WorkDatabasePath()).size(), QFile(TemplateDatabasePath()).size());
+        QCOMPARE(answers.texts(), QStringList());
+        program.window->close();
     }
 
     void quittingAsksFirst_data()
@@ -1096,11 +1144,24 @@ private slots:
         QVERIFY(SprSfm.isNull());
     }
 
+    void aRefusedDocumentChangesNothing_data()
+    {
+        QTest::addColumn<QByteArray>("start");
+        QTest::addColumn<qint64>("size"); // the file's size when larger than its start (sparse)
+        const QByteArray document = DocumentOf(QStringLiteral("짧은 공사"), {{1, 1}});
+        QTest::newRow("a record short") << document.chopped(448) << qint64(0);
+        QTest::newRow("larger than any memory") << document << qint64(448) * 5000000000;
+    }
+    // The file is refused, the wait window goes and the estimate stays as it was.
     void aRefusedDocumentChangesNothing()
     {
+        QFETCH(QByteArray, start);
+        QFETCH(qint64, size);
         Workbench bench;
         const QString path = bench.db.home().filePath(QStringLiteral("short.Vek"));
-        QVERIFY(WriteTestFile(path, DocumentOf(QStringLiteral("짧은 공사"), {{1, 1}}).chopped(448)));
+        QVERIFY(WriteTestFile(path, start));
+        if (size > 0)
+            QVERIFY(QFile::resize(path, size));
         const QString named = bench.db.home().filePath(QStringLiteral("지금.Vek"));
         CurrentFileName = named;
         bench.window.filName->setText(u' ' + named + QStringLiteral("  "));

@@ -687,6 +687,23 @@ private slots:
         QCOMPARE(e.list().TotalBar->LCSTTAL->Value(), 750.0);
         QCOMPARE(e.shown(), QStringList{"w1:1"});
     }
+
+    // A total past the fixed-point range: the list says so in the grids' words, naming the
+    // list, and its totals stay.
+    void aRecalculationPastTheRangeNamesTheList()
+    {
+        Estimate e;
+        e.add("w1", 1, 1, {{"INO", 1}});
+        e.db.insertRow({{"ACODE", 1}, {"ABFS", "S"}, {"TAG", "N"}, {"ODRF", 1}, {"INO", 1}, {"LCST11", 1e15},
+                        {"LCST12", 1e15}, {"CSTTAL", 1e15}});
+        e.open();
+        const double total = e.list().TotalBar->LCSTTAL->Value();
+        e.list().CalcBtn0->DoClick();
+        QCOMPARE(e.answers.texts(),
+                 QStringList{QStringLiteral("공종 목록을 다시 계산할 수 없습니다.\n"
+                                            "처리할 수 있는 수의 범위(±922,337,203,685,477)를 넘습니다: 1,000,000,000,000,000")});
+        QCOMPARE(e.list().TotalBar->LCSTTAL->Value(), total);
+    }
 };
 
 VEK_TEST(TestWorkItemList)

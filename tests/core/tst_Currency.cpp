@@ -54,6 +54,27 @@ private slots:
         QVERIFY_THROWS_EXCEPTION(NumberError, Currency::fromText(QStringLiteral("922337203685478")));
     }
 
+    // The refusal says in the grids' words what it refuses.
+    void aRefusalSaysWhatItRefuses_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("a double") << QString() << "1,000,000,000,000,000";
+        QTest::newRow("a text") << "-922337203685478" << "-922,337,203,685,478";
+    }
+    void aRefusalSaysWhatItRefuses()
+    {
+        QFETCH(QString, text);
+        QFETCH(QString, shown);
+        try {
+            text.isEmpty() ? Currency::fromDouble(1e15) : Currency::fromText(text);
+            QFAIL("the number was taken");
+        } catch (const NumberError &refusal) {
+            QCOMPARE(QString::fromStdString(refusal.what()),
+                     QStringLiteral("처리할 수 있는 수의 범위(±922,337,203,685,477)를 넘습니다: ") + shown);
+        }
+    }
+
     // One limit: a double converts exactly when it lies within Currency::Limit.
     void fitsTellsWhatConverts_data()
     {

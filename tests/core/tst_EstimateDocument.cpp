@@ -3,11 +3,13 @@
 #include "core/EstimateColumns.h"
 #include "core/EstimateDocument.h"
 #include "core/EstimateRecord.h"
+#include "tests/support/SmallFileSystem.h"
 #include "tests/support/TempDatabase.h"
 #include "tests/support/TestFiles.h"
 #include "tests/support/TestRegistry.h"
 
 #include <QDir>
+#include <QFile>
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QTemporaryDir>
@@ -213,6 +215,16 @@ private slots:
         QTest::newRow("header NAME length 31") << WithByte(sample, 12, 31);
         QTest::newRow("ABFS Q") << WithByte(sample, 3 * RecordSize + 410, 'Q');
     }
+    // A file larger than any memory is refused by its size, before it is read.
+    void refusesAFileLargerThanAnyMemory()
+    {
+        TempDatabase db;
+        const QString path = db.home().filePath(QStringLiteral("huge.Vek"));
+        QVERIFY(WriteTestFile(path, Sample()));
+        QVERIFY(QFile::resize(path, qint64(RecordSize) * 5000000000));
+        QVERIFY_THROWS_EXCEPTION(DocumentError, ReadEstimateDocument(path));
+        QCOMPARE(db.scalar(QStringLiteral("select count(*) from NDTAIL")).toInt(), 0);
+    }
     void refusesWhatIsNoWholeDocumentAndChangesNothing()
     {
         QFETCH(QByteArray, bytes);
@@ -228,6 +240,42 @@ private slots:
             QCOMPARE(error.message(), QStringLiteral(" 내역서파일이 아니거나 손상된 파일입니다.\n") + path);
         }
         QCOMPARE(StoredRows(db), before);
+    }
+
+    // A fixed-point value that a save could not write again is refused on opening, naming
+    // the row and the column; a value just inside opens and saves again.
+    void opensOnlyWhatCanBeSavedAgain_data()
+    {
+        QTest::addColumn<qint64>("raw");
+        QTest::addColumn<bool>("opens");
+        QTest::newRow("the largest raw value") << std::numeric_limits<qint64>::max() << false;
+        QTest::newRow("the smallest raw value") << std::numeric_limits<qint64>::min() << false;
+        QTest::newRow("9.2 x 10^18") << qint64(9200000000000000000) << true;
+        QTest::newRow("-9.2 x 10^18") << qint64(-9200000000000000000) << true;
+    }
+    void opensOnlyWhatCanBeSavedAgain()
+    {
+        QFETCH(qint64, raw);
+        QFETCH(bool, opens);
+        TempDatabase db;
+        StoreEveryKindOfRow(db);
+        const QList<QVariantList> before = StoredRows(db);
+        const QString path = db.home().filePath(QStringLiteral("edge.Vek"));
+        QByteArray bytes = Sample();
+        constexpr int MaterialPrice = 200; // PCST11
+        bytes.replace(3 * RecordSize + MaterialPrice, 8, QByteArray(reinterpret_cast<const char *>(&raw), 8));
+        QVERIFY(WriteTestFile(path, bytes));
+        try {
+            ReadEstimateDocument(path);
+            QVERIFY(opens);
+            WriteEstimateDocument(db.home().filePath(QStringLiteral("again.Vek")), SampleProject);
+        } catch (const DocumentError &error) {
+            QVERIFY2(!opens, error.what());
+            QVERIFY2(error.message().startsWith(QStringLiteral(" 내역서파일이 아니거나 손상된 파일입니다.\n") + path
+                                                + QStringLiteral("\n3번째 행: PCST11: ")),
+                     error.what());
+            QCOMPARE(StoredRows(db), before);
+        }
     }
 
     void aHeaderThatCountsNoRowsOpens()
@@ -283,6 +331,37 @@ private slots:
             QVERIFY2(error.message().contains(QStringLiteral("refused by the test")), error.what());
         }
         QVERIFY(!connection.inTransaction());
+        QCOMPARE(StoredRows(db), before);
+    }
+
+    // The database's disk fills up while a document is read: the message says so in one
+    // line of words, never with a statement, and the working database is as it was.
+    void anOpenOnAFullDiskSaysSo()
+    {
+        SmallFileSystem disk(2560);
+        if (!disk.available())
+            QSKIP(qPrintable(disk.why()));
+        TempDatabase db(disk.path());
+        StoreEveryKindOfRow(db);
+        const QList<QVariantList> before = StoredRows(db);
+        QTemporaryDir folder;
+        const QString path = folder.filePath(QStringLiteral("large.Vek"));
+        const int rows = 4000;
+        QByteArray bytes = TEstimateRecord::Header(QStringLiteral("공사"), rows);
+        const QByteArray row = TEstimateRecord::FromRow(
+            EstimateRowValues({{"NAME", QString(15, u'철')}, {"NOADD", QString(50, u'가')}, {"TAG", "N"}, {"ABFS", "S"}}));
+        for (int n = 0; n < rows; ++n)
+            bytes += row;
+        QVERIFY(WriteTestFile(path, bytes));
+        disk.fill();
+        try {
+            ReadEstimateDocument(path);
+            QFAIL("the document was read onto a full disk");
+        } catch (const DocumentError &error) {
+            const QString message = error.message();
+            QVERIFY2(message.contains(QStringLiteral("디스크에 남은 공간이 없습니다")), error.what());
+            QVERIFY2(!message.contains(QStringLiteral("insert"), Qt::CaseInsensitive), error.what());
+        }
         QCOMPARE(StoredRows(db), before);
     }
 

@@ -164,7 +164,13 @@ private slots:
     {
         const double half = 500000000000000;
         std::vector<SubtotalWalkRow> over = {{"N", 0, half, half, 0, 0}, {"T", 1}};
-        QVERIFY_THROWS_EXCEPTION(NumberError, SubtotalWalk(over, WalkTotals::FromParts));
+        try {
+            SubtotalWalk(over, WalkTotals::FromParts);
+            QFAIL("the total was taken");
+        } catch (const NumberError &refusal) {
+            QCOMPARE(QString::fromStdString(refusal.what()),
+                     QStringLiteral("처리할 수 있는 수의 범위(±922,337,203,685,477)를 넘습니다: 목록 합계 1,000,000,000,000,000"));
+        }
         std::vector<SubtotalWalkRow> back = {{"N", 0, half, half, -half, 0}, {"T", 1}};
         SubtotalWalk(back, WalkTotals::FromParts);
         QCOMPARE(back[1].total, half);

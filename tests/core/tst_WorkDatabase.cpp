@@ -1,13 +1,16 @@
 #include "core/DataModule.h"
 #include "core/DatabaseError.h"
+#include "core/EstimateColumns.h"
 #include "core/HomeFolder.h"
 #include "core/WorkDatabase.h"
 #include "tests/support/SmallFileSystem.h"
 #include "tests/support/TempHome.h"
+#include "tests/support/TestFiles.h"
 #include "tests/support/TestRegistry.h"
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTest>
@@ -27,8 +30,117 @@ class TestWorkDatabase : public QObject {
         return QString();
     }
 
+    static QString attachError(TdMf &module)
+    {
+        try {
+            AttachWorkDatabase(module.SQLConect);
+        } catch (const DatabaseError &error) {
+            return error.message();
+        }
+        return QString();
+    }
+
+    // The files in the home folder's Temp.
+    static QStringList TempFiles() { return QDir(HomeFolder() + "/Temp").entryList(QDir::Files | QDir::Hidden); }
+
+    // A working database the engine cannot attach, as damage leaves it.
+    static QByteArray Damaged(const QString &kind)
+    {
+        if (kind == "truncated")
+            return ReadTestFile(TemplateDatabasePath()).left(64 * 1024);
+        if (kind == "empty")
+            return QByteArray();
+        return QByteArray(64 * 1024, 'x');
+    }
+
+    // The working database made several times the template's size, as years of use leave it.
+    static void Grow()
+    {
+        QVERIFY(QFile::resize(WorkDatabasePath(), 10 * QFile(TemplateDatabasePath()).size()));
+    }
+
 private slots:
     void initTestCase() { PrepareFirebirdLock(); }
+
+    // A damaged working database is kept under a dated name in Temp and a fresh one from the
+    // template attaches in its place.
+    void aDamagedWorkingDatabaseIsSetAsideAndReplaced_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::newRow("not a database") << "garbage";
+        QTest::newRow("truncated") << "truncated";
+        QTest::newRow("empty") << "empty";
+    }
+    void aDamagedWorkingDatabaseIsSetAsideAndReplaced()
+    {
+        QFETCH(QString, kind);
+        TempHome home;
+        QVERIFY(QDir(home.path()).mkpath("Temp"));
+        QVERIFY(WriteTestFile(WorkDatabasePath(), Damaged(kind)));
+        TdMf module;
+        const QString aside = AttachWorkDatabase(module.SQLConect);
+        QVERIFY(module.SQLConect.isOpen());
+        QVERIFY2(QFileInfo(aside).fileName().startsWith("VEKTMP-") && QFileInfo(aside).absolutePath() == home.filePath("Temp"),
+                 qPrintable(aside));
+        QCOMPARE(ReadTestFile(aside), Damaged(kind));
+        QCOMPARE(TempFiles().size(), 2);
+        QCOMPARE(QFile(WorkDatabasePath()).size(), QFile(TemplateDatabasePath()).size());
+
+        // A sound working database attaches as it is.
+        module.SQLConect.close();
+        QCOMPARE(AttachWorkDatabase(module.SQLConect), QString());
+        QCOMPARE(TempFiles().size(), 2);
+    }
+
+    // A damaged working database on a full disk: the message says the disk is full and the
+    // file stays where it was, to be replaced once there is room.
+    void aDamagedWorkingDatabaseOnAFullDiskStays()
+    {
+        SmallFileSystem disk(1024);
+        if (!disk.available())
+            QSKIP(qPrintable(disk.why()));
+        TempHome home(disk.path());
+        QVERIFY(QDir(home.path()).mkpath("Temp"));
+        QVERIFY(WriteTestFile(WorkDatabasePath(), Damaged("garbage")));
+        disk.fill();
+        TdMf module;
+        const QString message = attachError(module);
+        QVERIFY2(message.contains("디스크에 남은 공간이 없습니다"), qPrintable(message));
+        QCOMPARE(TempFiles(), QStringList{"VEKTMP.GDB"});
+        QCOMPARE(ReadTestFile(WorkDatabasePath()), Damaged("garbage"));
+    }
+
+    // Only an empty working database that grew far past the template is renewed.
+    void aGrownEmptyWorkingDatabaseIsRenewed_data()
+    {
+        QTest::addColumn<bool>("grown");
+        QTest::addColumn<bool>("rows");
+        QTest::addColumn<bool>("renewed");
+        QTest::newRow("grown and empty") << true << false << true;
+        QTest::newRow("grown with rows") << true << true << false;
+        QTest::newRow("as made") << false << false << false;
+    }
+    void aGrownEmptyWorkingDatabaseIsRenewed()
+    {
+        QFETCH(bool, grown);
+        QFETCH(bool, rows);
+        QFETCH(bool, renewed);
+        TempHome home;
+        PrepareWorkDatabase();
+        if (grown)
+            Grow();
+        const qint64 size = QFile(WorkDatabasePath()).size();
+        TdMf module;
+        AttachWorkDatabase(module.SQLConect);
+        if (rows) {
+            InsertEstimateRow(module.SQLConect, EstimateRowValues({{"ACODE", 1}, {"ABFS", "A"}, {"TAG", "A"}, {"ODRF", 1}}));
+            QVERIFY(module.SQLConect.commit());
+        }
+        QCOMPARE(RenewEmptyWorkDatabase(module.SQLConect), renewed);
+        QVERIFY(module.SQLConect.isOpen());
+        QCOMPARE(QFile(WorkDatabasePath()).size(), renewed ? QFile(TemplateDatabasePath()).size() : size);
+        QCOMPARE(TempFiles(), QStringList{"VEKTMP.GDB"});
+    }
 
     void firstStartCopiesTheTemplate()
     {
@@ -115,8 +227,10 @@ private slots:
                                  20000);
         QCOMPARE(holder.state(), QProcess::Running);
 
+        // Held by another program, the file is neither moved nor replaced.
         TdMf module;
-        const QString message = connectError(module, WorkDatabasePath());
+        const QString message = attachError(module);
+        QCOMPARE(TempFiles(), QStringList{"VEKTMP.GDB"});
         holder.write("quit;\n");
         holder.closeWriteChannel();
         QVERIFY(holder.waitForFinished(20000));

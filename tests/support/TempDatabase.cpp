@@ -9,7 +9,7 @@
 
 namespace vek {
 
-TempDatabase::TempDatabase()
+TempDatabase::TempDatabase(const QString &parent) : home_(parent)
 {
     PrepareFirebirdLock();
     PrepareWorkDatabase();

@@ -10,10 +10,11 @@
 namespace vek {
 
 // A temporary home folder with a fresh working database made from the template, and the
-// data module dMf connected to it, for one test.
+// data module dMf connected to it, for one test. The home folder is made in parent when
+// given (a small file system).
 class TempDatabase {
 public:
-    TempDatabase();
+    explicit TempDatabase(const QString &parent = QString());
     ~TempDatabase();
     TempDatabase(const TempDatabase &) = delete;
     TempDatabase &operator=(const TempDatabase &) = delete;
