@@ -19,6 +19,11 @@
 
 namespace vek {
 
+void StripCaption(QWidget &screen)
+{
+    screen.resize(screen.width(), screen.height() - CaptionHeight);
+}
+
 void SetTextColour(QWidget *widget, const QColor &colour)
 {
     QPalette colours = widget->palette();

@@ -472,6 +472,7 @@ void TSudetaif::showEvent(QShowEvent *event)
     if (shown_)
         return;
     shown_ = true;
+    StripCaption(*this);
     FormShow();
 }
 

@@ -163,7 +163,7 @@ private slots:
     void layoutFollowsTheRightEdge()
     {
         open();
-        QCOMPARE(screen->size(), QSize(1095, 661));
+        QCOMPARE(screen->size(), QSize(1095, 661 - 19)); // less the caption it is shown without
         screen->resize(1280, 700);
         QCOMPARE(screen->sClose->x(), 1280 - 53);
         QCOMPARE(screen->HelpBtn->x(), 1280 - 82);

@@ -80,7 +80,7 @@ private slots:
         });
         OpenScreen(EntryPoints().BreakdownOverview,
                    TitledScreenSetup{nullptr, QRect(30, 40, 960, 600), QStringLiteral("일위대가일람표")});
-        QCOMPARE(geometry, QRect(30, 40, 960, 600));
+        QCOMPARE(geometry, QRect(30, 40, 960, 600 - 19)); // less the caption it is shown without
         QCOMPARE(title, QStringLiteral("일위대가일람표"));
         QCOMPARE(lines, (QStringList{QStringLiteral("거푸집 1000 1500"), QStringLiteral("거푸집 1200 1700"),
                                      QStringLiteral("철근 10 30")}));
@@ -174,7 +174,8 @@ private slots:
         BreakdownOverviewExport() = nullptr;
         QCOMPARE(exported, (QList<qint64>{4999, 103700, 10, 108710}));
         QCOMPARE(exportedOverview, &overview);
-        QCOMPARE(geometry, QRect(overview.x() + 1, overview.y() + 25, 898, 500));
+        // As high as the overview, less the caption it is shown without.
+        QCOMPARE(geometry, QRect(overview.x() + 1, overview.y() + 25, 898, overview.height() - 19));
         QCOMPARE(title, BreakdownTitle(dMf->qDList));
         QVERIFY(title.startsWith(QStringLiteral("대가명: 거푸집")));
         QCOMPARE(page, 1);

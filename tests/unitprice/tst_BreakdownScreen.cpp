@@ -129,7 +129,7 @@ private slots:
             QTest::mouseClick(shown->mExit0, Qt::LeftButton);
         });
         OpenScreen(EntryPoints().BreakdownScreen, PlacedScreenSetup{nullptr, QRect(40, 60, 1000, 520)});
-        QCOMPARE(geometry, QRect(40, 60, 1000, 520));
+        QCOMPARE(geometry, QRect(40, 60, 1000, 520 - 19)); // less the caption it is shown without
         QCOMPARE(title, QStringLiteral("대가명: 콘크리트 타설") + QString(22, ' ') + QStringLiteral("규격: 25-210-12")
                             + QString(12, ' ') + QStringLiteral("[m3]"));
         QCOMPARE(distances, (QList<int>{26, 53, 113, 198, 42}));
