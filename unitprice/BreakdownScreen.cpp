@@ -177,13 +177,20 @@ void StackPage(QWidget *page, QWidget *tools, QWidget *grid, QWidget *footer)
     layout->addWidget(footer);
 }
 
-void PlaceBoxesUnder(DataGridBase *grid, QWidget *footer, const QList<TCurrencyEdit *> &boxes)
+// Each box stands under the column whose amounts it sums, but ends left of the end mark
+// "≪≫": where the grid is wider than the page (page 1 at the overview's width) the last
+// boxes move left, each clear of the next, so that no digit is painted over.
+void PlaceBoxesUnder(DataGridBase *grid, QWidget *footer, const QList<TCurrencyEdit *> &boxes, const QWidget *endMark)
 {
     const int origin = grid->mapTo(footer->parentWidget(), QPoint()).x() - footer->x() + grid->viewport()->x();
     const int columns[] = {TSudetaif::ColMaterial, TSudetaif::ColLabour, TSudetaif::ColExpense, TSudetaif::ColTotal};
-    for (int i = 0; i < boxes.size(); ++i)
-        boxes[i]->setGeometry(origin + grid->columnViewportPosition(columns[i]), 3, grid->columnWidth(columns[i]) - 2,
-                              FooterHeight - 6);
+    int right = endMark->x() - 1;
+    for (int i = int(boxes.size()) - 1; i >= 0; --i) {
+        const int width = grid->columnWidth(columns[i]) - 2;
+        const int left = std::min(origin + grid->columnViewportPosition(columns[i]), right - width);
+        boxes[i]->setGeometry(left, 3, width, FooterHeight - 6);
+        right = left - 1;
+    }
 }
 
 } // namespace
@@ -453,8 +460,8 @@ void TSudetaif::PlaceRightAnchored()
 
 void TSudetaif::PlaceFooterBoxes()
 {
-    PlaceBoxesUnder(GrdDetail, FootPnl0, {LCSTPTm, LCSTPLm, LCSTPCm, LCSTTOT});
-    PlaceBoxesUnder(GrdDeaB, FootPnl1, {LPCST11, LLCST11, LSCST11, LCSTTAL});
+    PlaceBoxesUnder(GrdDetail, FootPnl0, {LCSTPTm, LCSTPLm, LCSTPCm, LCSTTOT}, EdLbl0);
+    PlaceBoxesUnder(GrdDeaB, FootPnl1, {LPCST11, LLCST11, LSCST11, LCSTTAL}, EdLbl1);
 }
 
 void TSudetaif::resizeEvent(QResizeEvent *event)
