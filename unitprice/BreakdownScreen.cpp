@@ -343,9 +343,6 @@ void TSudetaif::MakeEditPage()
 
     // Between the navigator and sClose0: the caption's blanks leave room for the arrow.
     DrPnl = MakeDirectionPanel(ToolPnl0, BarColour, 60, ArrowBtn);
-    DrPnl->SetSpacing(1);
-    DrPnl->SetLayout(TdxContainer::TdxCaptionLayout::Center);
-    DrPnl->setFont(QFont(ScreenFont, 8));
     connect(DrPnl, &TdxContainer::Click, this, &TSudetaif::ArrowBtnClick);
     connect(ArrowBtn, &TArrowButton::Click, this, &TSudetaif::ArrowBtnClick);
 

@@ -4,6 +4,7 @@
 #include "components/DBNavigator.h"
 #include "components/DataGrid.h"
 #include "components/EffectLabel.h"
+#include "components/FontSubstitutes.h"
 #include "components/ImeGrid.h"
 #include "components/SpeedButton.h"
 #include "components/ToolButton.h"
@@ -84,6 +85,9 @@ class TestBreakdownScreen : public QObject {
     }
 
 private slots:
+    // The screens' fonts, as the program finds them.
+    void initTestCase() { InstallFontSubstitutes(); }
+
     void init()
     {
         db = std::make_unique<TempDatabase>();
@@ -138,6 +142,24 @@ private slots:
         QCOMPARE(column, int(TSudetaif::ColQuantity));
         QVERIFY(!dMf->Tdtail.isActive());
         QCOMPARE(db->scalar("select sum(LCST11) from NDTAIL where ABFS='S'").toDouble(), 0.0);
+    }
+
+    // The direction panel's caption, four blanks and the word, leaves the word clear of the
+    // arrow drawn over the blanks, in both directions.
+    void theDirectionWordStandsRightOfTheArrow()
+    {
+        open();
+        for (int direction : {1, 2}) {
+            screen->SetEnterDirection(direction);
+            const QString caption = screen->DrPnl->Caption();
+            const QString blanks = caption.left(caption.size() - caption.trimmed().size());
+            QCOMPARE(blanks, QStringLiteral("    "));
+            const int wordLeft = screen->DrPnl->ClientArea().left() + screen->DrPnl->Spacing()
+                                 + QFontMetrics(screen->DrPnl->font()).horizontalAdvance(blanks);
+            QVERIFY2(screen->ArrowBtn->geometry().right() < wordLeft, qPrintable(caption));
+            QVERIFY(wordLeft + QFontMetrics(screen->DrPnl->font()).horizontalAdvance(caption.trimmed())
+                    <= screen->DrPnl->ClientArea().right());
+        }
     }
 
     // Both grids show the breakdown's 13 columns with their titles (blanks included) and
