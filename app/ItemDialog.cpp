@@ -59,6 +59,12 @@ QGroupBox *MakeRadioGroup(QWidget *parent, const QString &caption, const QString
                           QButtonGroup *&group)
 {
     auto *box = new QGroupBox(caption, parent);
+    if (!caption.isEmpty()) {
+        // The caption stands on the frame's top line, as the toolkit's group boxes draw it,
+        // not above the frame.
+        box->setStyleSheet(QStringLiteral("QGroupBox { border: 1px solid palette(mid); margin-top: 7px; }"
+                                          "QGroupBox::title { subcontrol-origin: margin; left: 8px; padding: 0 2px; }"));
+    }
     auto *grid = new QGridLayout(box);
     grid->setContentsMargins(8, caption.isEmpty() ? 4 : 2, 4, 2);
     grid->setVerticalSpacing(2);
