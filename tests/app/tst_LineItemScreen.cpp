@@ -436,6 +436,30 @@ private slots:
         QCOMPARE(node->orders(), (QList<int>{1, 2, 3, 4, 5}));
     }
 
+    // Move mode disables the picture buttons in place: they stay where they stand and show
+    // their pictures engraved, not an empty gap.
+    void moveModeGreysThePictureButtonsInPlace()
+    {
+        node->addNumbered(2);
+        open();
+        QList<QPoint> places;
+        for (QWidget *button : {static_cast<QWidget *>(screen->SlCalc), static_cast<QWidget *>(screen->slExcl)})
+            places.append(button->pos());
+        key(Qt::Key_F9);
+        int i = 0;
+        for (TRxSpeedButton *button : {screen->SlCalc, screen->slExcl}) {
+            QVERIFY(button->isVisible() && !button->isEnabled());
+            QCOMPARE(button->pos(), places.at(i++));
+            const QImage shown = button->grab().toImage();
+            const QRgb ground = shown.pixel(2, 2); // the tool bar through the flat button
+            int drawn = 0;
+            for (int y = 0; y < shown.height(); ++y)
+                for (int x = 0; x < shown.width(); ++x)
+                    drawn += shown.pixel(x, y) != ground;
+            QVERIFY2(drawn >= 20, qPrintable(button->objectName()));
+        }
+    }
+
     // The main window ending (the shut-down at logout) closes the screen first: the rows
     // that wait in the move file are back in the list before the database goes.
     void aShutDownDuringAMoveKeepsEveryRow()
