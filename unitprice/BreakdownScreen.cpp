@@ -586,6 +586,18 @@ void TSudetaif::AppDt0Click()
     GrdDetail->setFocus();
 }
 
+void TSudetaif::StartFirstRow()
+{
+    Dataset &rows = List.rows();
+    if (!RunGuarded([&rows] {
+            rows.insert();
+            rows.post();
+        }))
+        return;
+    DataChanged = true;
+    GrdDetail->SetSelectedIndex(ColName);
+}
+
 void TSudetaif::DelDt0Click()
 {
     GrdDetail->postEditor();
@@ -809,6 +821,10 @@ void TSudetaif::GrdDetailKeyDown(int &key, Qt::KeyboardModifiers shift)
     default:
         break;
     }
+    const bool typed = key >= Qt::Key_Space && key <= Qt::Key_AsciiTilde
+                       && !(shift & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier));
+    if (typed && empty && !moving)
+        StartFirstRow();
     if (!(shift & Qt::AltModifier))
         return;
     switch (key) {

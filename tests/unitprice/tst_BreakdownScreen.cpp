@@ -304,6 +304,29 @@ private slots:
         QVERIFY(!DataChanged);
     }
 
+    // Typing into an empty breakdown starts its first row by the data module's rules for a
+    // new breakdown row (the item's key, kind 'N', unmarked, number 1), the typed
+    // characters in its name; the footer follows.
+    void typingIntoAnEmptyBreakdownStartsARow()
+    {
+        open();
+        type("a4");
+        key(Qt::Key_Return);
+        QCOMPARE(StoredOrder(*db, TestKey), QStringList{"a4@1"});
+        QCOMPARE(db->scalar("select TAG || MVE || ICD1 || ICD2 || ICD3 from NDTAIL where ABFS='X'").toString(),
+                 QStringLiteral("NF") + QString::number(TestKey.i1) + QString::number(TestKey.i2)
+                     + QString::number(TestKey.i3));
+        QVERIFY(DataChanged);
+        gotoCell(0, TSudetaif::ColLabourPrice);
+        type("300");
+        key(Qt::Key_Return);
+        QCOMPARE(Footer(*screen), (QList<double>{0, 0, 0, 0}));
+        gotoCell(0, TSudetaif::ColQuantity);
+        type("2");
+        key(Qt::Key_Return);
+        QCOMPARE(Footer(*screen), (QList<double>{0, 600, 0, 600}));
+    }
+
     // F2 on an empty breakdown in insert mode makes row 1 and leaves the cursor on its
     // name; F3 twice gives the row its material price back.
     void rowsByKey()
