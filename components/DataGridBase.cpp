@@ -206,6 +206,13 @@ QVariant DataGridBase::inputMethodQuery(Qt::InputMethodQuery query) const
 void DataGridBase::currentChanged(const QModelIndex &current, const QModelIndex &previous)
 {
     QTableView::currentChanged(current, previous);
+    if (RowSelect()) {
+        // The grid highlights the current row itself: the rows it leaves and enters are
+        // drawn again whole, not only their current cells.
+        for (const QModelIndex &index : {previous, current})
+            if (index.isValid())
+                viewport()->update(QRect(0, rowViewportPosition(index.row()), viewport()->width(), rowHeight(index.row())));
+    }
     delegate_.updateInputMethod();
     verticalHeader()->viewport()->update();
     if (current.isValid())
