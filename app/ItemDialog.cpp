@@ -6,6 +6,7 @@
 #include "components/BitCheckBox.h"
 #include "components/Container.h"
 #include "components/CurrencyEdit.h"
+#include "components/ScreenParts.h"
 #include "components/SpeedButton.h"
 #include "components/ToolButton.h"
 #include "components/WindowDrag.h"
@@ -38,8 +39,6 @@ TInPutf *InPutf = nullptr;
 
 namespace {
 
-// The height of the caption bar that the window loses when it is shown caption-less.
-constexpr int CaptionHeight = 19;
 constexpr int TitleHeight = 21;
 const QString SubPanelCaption = QStringLiteral("    하위공종");
 const QString MoneyPattern = QStringLiteral(",0.;-,0.");
@@ -60,6 +59,12 @@ QGroupBox *MakeRadioGroup(QWidget *parent, const QString &caption, const QString
                           QButtonGroup *&group)
 {
     auto *box = new QGroupBox(caption, parent);
+    if (!caption.isEmpty()) {
+        // The caption stands on the frame's top line, as the toolkit's group boxes draw it,
+        // not above the frame.
+        box->setStyleSheet(QStringLiteral("QGroupBox { border: 1px solid palette(mid); margin-top: 7px; }"
+                                          "QGroupBox::title { subcontrol-origin: margin; left: 8px; padding: 0 2px; }"));
+    }
     auto *grid = new QGridLayout(box);
     grid->setContentsMargins(8, caption.isEmpty() ? 4 : 2, 4, 2);
     grid->setVerticalSpacing(2);
@@ -304,7 +309,7 @@ void TInPutf::setVisible(bool visible)
 
 void TInPutf::FormShow()
 {
-    resize(width(), height() - CaptionHeight);
+    StripCaption(*this);
     switch (page_) {
     case 0: FocusAtEnd(EdtName); break;
     case 1: FocusAtEnd(EdtBiul); break;

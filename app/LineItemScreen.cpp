@@ -226,7 +226,6 @@ void TSlstFm::MakeToolBar()
     DBNav0->setDataset(&dMf->TSlst);
 
     DrPnl = MakeDirectionPanel(ToolPnl, BarColour, 85, ArrowBtn);
-    DrPnl->setFont(Bold(9));
     connect(DrPnl, &TdxContainer::Click, this, &TSlstFm::ArrowBtnClick);
     connect(ArrowBtn, &TArrowButton::Click, this, &TSlstFm::ArrowBtnClick);
 }

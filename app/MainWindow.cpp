@@ -368,7 +368,8 @@ void Tmainf::MakeStatusBar()
                              {0, Qt::AlignLeft, QString()}},
                             this);
     Msgbar->setObjectName(QStringLiteral("Msgbar"));
-    Msgbar->setFixedHeight(21);
+    // The toolkit's status bar height: the list screens end right above it.
+    Msgbar->setFixedHeight(19);
 }
 
 void Tmainf::AnchorRight(QWidget *control, int offset)

@@ -1,6 +1,7 @@
 #include "app/ModalListScreen.h"
 
 #include "app/MainWindow.h"
+#include "components/ScreenParts.h"
 
 #include <QKeyEvent>
 
@@ -24,6 +25,7 @@ void ModalListScreen::showEvent(QShowEvent *event)
     if (shown_)
         return;
     shown_ = true;
+    StripCaption(*this);
     FormShow();
 }
 

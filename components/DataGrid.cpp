@@ -477,7 +477,7 @@ bool TRxDBGrid::paintCell(QPainter &painter, const QStyleOptionViewItem &option,
         return true;
     }
     if (glyph.isEmpty())
-        return false;
+        return DataGridBase::paintCell(painter, option, index);
     painter.fillRect(option.rect, option.backgroundBrush);
     const QImage image = ResourceBitmap(glyph);
     DrawKeyedBitmap(painter, option.rect.left() + (option.rect.width() - image.width()) / 2,

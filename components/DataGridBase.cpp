@@ -1,6 +1,7 @@
 #include "components/DataGridBase.h"
 
 #include "components/Cp949ByteValidator.h"
+#include "components/DrawingRoutines.h"
 #include "core/DatabaseError.h"
 #include "core/MessageBoxes.h"
 
@@ -206,6 +207,13 @@ QVariant DataGridBase::inputMethodQuery(Qt::InputMethodQuery query) const
 void DataGridBase::currentChanged(const QModelIndex &current, const QModelIndex &previous)
 {
     QTableView::currentChanged(current, previous);
+    if (RowSelect()) {
+        // The grid highlights the current row itself: the rows it leaves and enters are
+        // drawn again whole, not only their current cells.
+        for (const QModelIndex &index : {previous, current})
+            if (index.isValid())
+                viewport()->update(QRect(0, rowViewportPosition(index.row()), viewport()->width(), rowHeight(index.row())));
+    }
     delegate_.updateInputMethod();
     verticalHeader()->viewport()->update();
     if (current.isValid())
@@ -493,6 +501,28 @@ bool DataGridBase::highlighted(const QModelIndex &index) const
 void DataGridBase::cellStyle(QStyleOptionViewItem &option, const QModelIndex &index) const
 {
     option.state.setFlag(QStyle::State_Selected, highlighted(index));
+}
+
+bool DataGridBase::paintCell(QPainter &painter, const QStyleOptionViewItem &option, const QModelIndex &) const
+{
+    if (option.features.testFlag(QStyleOptionViewItem::HasDecoration))
+        return false;
+    const bool selected = option.state.testFlag(QStyle::State_Selected);
+    const QPalette::ColorRole text = selected ? QPalette::HighlightedText : QPalette::Text;
+    painter.save();
+    painter.setBrush(selected ? option.palette.highlight() : option.backgroundBrush);
+    painter.setPen(option.palette.color(text));
+    painter.setFont(option.font);
+    CellHAlign align = CellHAlign::Left;
+    if (option.displayAlignment.testFlag(Qt::AlignRight))
+        align = CellHAlign::Right;
+    else if (option.displayAlignment.testFlag(Qt::AlignHCenter))
+        align = CellHAlign::Center;
+    PaintCellText(painter, option.rect, 2, align, CellVAlign::Center, false, false, option.text);
+    if (option.state.testFlag(QStyle::State_HasFocus))
+        DrawFocusRect(painter, option.rect);
+    painter.restore();
+    return true;
 }
 
 } // namespace vek

@@ -112,6 +112,10 @@ protected:
     void mousePressEvent(QMouseEvent *event) override;
     void wheelEvent(QWheelEvent *event) override;
     void cellStyle(QStyleOptionViewItem &option, const QModelIndex &index) const override;
+    // The toolkit's drawing of a text cell: its colours, the text 2 pixels in from the left
+    // or 3 from the right, centred in height and clipped to the cell (a figure is never
+    // shortened to "..."), and the focus rectangle of a focused cell.
+    bool paintCell(QPainter &painter, const QStyleOptionViewItem &option, const QModelIndex &index) const override;
     // Whether the cell at index is drawn highlighted.
     bool highlighted(const QModelIndex &index) const;
     // Up or Down by one row; with extend the selection grows from its anchor or shrinks

@@ -19,6 +19,11 @@
 
 namespace vek {
 
+void StripCaption(QWidget &screen)
+{
+    screen.resize(screen.width(), screen.height() - CaptionHeight);
+}
+
 void SetTextColour(QWidget *widget, const QColor &colour)
 {
     QPalette colours = widget->palette();
@@ -60,12 +65,18 @@ TdxContainer *MakeDirectionPanel(QWidget *bar, const QColor &colour, int width, 
     panel->SetAlignment(Qt::AlignLeft);
     panel->SetBoundLines(TdxContainer::blLeft | TdxContainer::blTop | TdxContainer::blRight | TdxContainer::blBottom);
     panel->setGeometry(0, 3, width, 24);
+    // In bold 굴림 9 the caption's four leading blanks leave room for the arrow, and the
+    // word fits the 60 pixels of the breakdown's tool bar.
+    QFont bold(QStringLiteral("굴림"), 9);
+    bold.setBold(true);
+    panel->setFont(bold);
+    panel->SetSpacing(3);
     SetTextColour(panel, navy);
     SetControlHint(panel, QStringLiteral("진행방향|작업 그리드에서 Enter키를 쳤을 때 커서의 진행방향을 설정합니다. "));
     arrow = new TArrowButton(panel);
     arrow->setObjectName(QStringLiteral("ArrowBtn"));
     arrow->SetButtonColor(navy);
-    arrow->setGeometry(4, 3, 18, 18);
+    arrow->setGeometry(2, 3, 18, 18);
     return panel;
 }
 

@@ -93,12 +93,31 @@ void DrawMove(QPainter &painter)
     painter.drawPolygon(QPolygonF({QPointF(7, 5), QPointF(12, 9), QPointF(7, 13)}));
 }
 
-} // namespace
+const QRgb Magenta = qRgb(255, 0, 255);
 
-QImage ShellGlyphImage(ShellGlyph glyph)
+// The picture as a disabled button shows it: every inked pixel once in white one pixel
+// right and down, then in grey in its place. The speed button engraves only the black
+// pixels of a one-frame glyph, and these pictures have none, so they carry this frame.
+QImage Engraved(const QImage &picture)
+{
+    QImage engraved(picture.size(), QImage::Format_RGB32);
+    engraved.fill(Magenta);
+    const auto inked = [&](int x, int y) { return picture.pixel(x, y) != Magenta; };
+    for (int y = 0; y + 1 < Size; ++y)
+        for (int x = 0; x + 1 < Size; ++x)
+            if (inked(x, y))
+                engraved.setPixel(x + 1, y + 1, qRgb(255, 255, 255));
+    for (int y = 0; y < Size; ++y)
+        for (int x = 0; x < Size; ++x)
+            if (inked(x, y))
+                engraved.setPixel(x, y, qRgb(128, 128, 128));
+    return engraved;
+}
+
+QImage Picture(ShellGlyph glyph)
 {
     QImage image(Size, Size, QImage::Format_RGB32);
-    image.fill(qRgb(255, 0, 255));
+    image.fill(Magenta);
     QPainter painter(&image);
     // Smooth edges would leave pink fringes where the magenta is left out.
     painter.setRenderHint(QPainter::Antialiasing, false);
@@ -114,6 +133,18 @@ QImage ShellGlyphImage(ShellGlyph glyph)
     case ShellGlyph::Move: DrawMove(painter); break;
     }
     return image;
+}
+
+} // namespace
+
+QImage ShellGlyphImage(ShellGlyph glyph)
+{
+    const QImage up = Picture(glyph);
+    QImage frames(2 * Size, Size, QImage::Format_RGB32);
+    QPainter painter(&frames);
+    painter.drawImage(0, 0, up);
+    painter.drawImage(Size, 0, Engraved(up));
+    return frames;
 }
 
 } // namespace vek

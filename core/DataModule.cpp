@@ -7,6 +7,7 @@
 #include "core/ProgramState.h"
 #include "core/RowAmounts.h"
 #include "core/SqlRoutines.h"
+#include "core/SubtotalWalk.h"
 #include "core/TextUtils.h"
 
 #include <cmath>
@@ -58,6 +59,23 @@ void SetDisplayFormats(Dataset &ds, const QStringList &fields, const QString &fo
 void GroupListCalcFields(Dataset &ds)
 {
     ds.setValue("rTg", ds.asString("MVE") == "T" ? QStringLiteral("☞") : QString::number(ds.asInteger("ODRF")));
+}
+
+// What the lists show beyond their formats: a subtotal or total row has no quantity.
+QString ListText(const Dataset &ds, int recNo, int field, const QString &text)
+{
+    if (ds.fieldName(field) == "INO" && ds.valueOf(recNo, ds.fieldIndex("TAG")).toString() == SubtotalTag)
+        return QString();
+    return text;
+}
+
+// A breakdown row also shows a material amount of 0 blank, as its labour and expense.
+QString BreakdownText(const Dataset &ds, int recNo, int field, const QString &text)
+{
+    static const QString zero = FormatNumberPad(3, QStringLiteral("0"), 13);
+    if (ds.fieldName(field) == "PCST22" && text == zero)
+        return QString();
+    return ListText(ds, recNo, field, text);
 }
 
 // How a list truncates its amounts: line items to whole units, breakdown rows to one
@@ -238,12 +256,14 @@ TdMf::TdMf(QObject *parent)
         ds->addCalcField("rTg", QMetaType::QString);
         ds->onCalcFields = GroupListCalcFields;
         SetDisplayFormats(*ds, {"PCST12", "LCST12", "SCST12", "CSTTAL"}, MoneyFormat);
+        ds->onGetText = ListText;
     }
 
     TSlst.addCalcField("rTg", QMetaType::QString);
     AddAmountFields(TSlst);
     TSlst.addCalcField("NoCal", QMetaType::QString);
     TSlst.onCalcFields = LineItemCalcFields;
+    TSlst.onGetText = ListText;
     SetDisplayFormats(TSlst, {"PCST11", "LCST11", "SCST11", "LCST22", "SCST22", "TCST31", "TCST32"}, MoneyFormat);
     TSlst.beforeInsert = [this](Dataset &ds) { TSlstBeforeInsert(ds); };
     TSlst.onNewRecord = [this](Dataset &ds) { TSlstNewRecord(ds); };
@@ -253,6 +273,7 @@ TdMf::TdMf(QObject *parent)
     Tdtail.addCalcField("rOdr", QMetaType::QString);
     AddAmountFields(Tdtail);
     Tdtail.onCalcFields = DetailCalcFields;
+    Tdtail.onGetText = BreakdownText;
     Tdtail.setDisplayFormat("PCST11", "##,###,###,###.#");
     SetDisplayFormats(Tdtail, {"LCST11", "SCST11"}, MoneyFormat);
     SetDisplayFormats(Tdtail, {"LCST22", "SCST22", "TCST31", "TCST32"}, "###,###,###.#");
@@ -268,6 +289,7 @@ TdMf::TdMf(QObject *parent)
 
     // The unit-price list shows each item's unit-price total.
     qDList.addCalcField("mToTAL", QMetaType::Double);
+    SetDisplayFormats(qDList, {"PCST11", "LCST11", "SCST11", "mToTAL"}, MoneyFormat);
     qDList.onCalcFields = [](Dataset &ds) {
         ds.setValue("mToTAL", ds.asDouble("PCST11") + ds.asDouble("LCST11") + ds.asDouble("SCST11"));
     };

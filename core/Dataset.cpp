@@ -88,7 +88,9 @@ void Dataset::setDisplayFormat(const QString &field, const QString &format)
 
 QString Dataset::displayText(const QString &field) const
 {
-    return formatDisplay(value(field), fieldIndex(field));
+    const int index = fieldIndex(field);
+    const QString text = formatDisplay(value(field), index);
+    return onGetText && index >= 0 ? onGetText(*this, current_, index, text) : text;
 }
 
 QVariant Dataset::valueOf(int recNo, int field) const
@@ -102,7 +104,8 @@ QVariant Dataset::valueOf(int recNo, int field) const
 
 QString Dataset::displayTextOf(int recNo, int field) const
 {
-    return formatDisplay(valueOf(recNo, field), field);
+    const QString text = formatDisplay(valueOf(recNo, field), field);
+    return onGetText && field >= 0 ? onGetText(*this, recNo, field, text) : text;
 }
 
 QString Dataset::formatDisplay(const QVariant &v, int field) const

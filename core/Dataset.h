@@ -37,6 +37,9 @@ public:
     using Hook = std::function<void(Dataset &)>;
     // Whether the row at index row of all rows read (see valueAt) passes the filter.
     using Filter = std::function<bool(const Dataset &, int row)>;
+    // The text a grid shows for the value at place recNo and field, given the text its
+    // display format makes.
+    using GetText = std::function<QString(const Dataset &, int recNo, int field, const QString &text)>;
 
     Dataset(const QString &name, WorkConnection *connection, QObject *parent = nullptr);
     ~Dataset() override;
@@ -152,6 +155,8 @@ public:
     Hook beforeDelete;
     Hook afterDelete;
     Hook onCalcFields;
+    // What the rows show, beyond the display formats; none: the formatted text.
+    GetText onGetText;
 
 signals:
     // The rows or their order changed (open, close, refresh, filter, insert, delete).

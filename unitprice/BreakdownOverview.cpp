@@ -161,6 +161,7 @@ void TTreVewf::showEvent(QShowEvent *event)
     if (shown_)
         return;
     shown_ = true;
+    StripCaption(*this);
     LoadList();
 }
 

@@ -177,13 +177,20 @@ void StackPage(QWidget *page, QWidget *tools, QWidget *grid, QWidget *footer)
     layout->addWidget(footer);
 }
 
-void PlaceBoxesUnder(DataGridBase *grid, QWidget *footer, const QList<TCurrencyEdit *> &boxes)
+// Each box stands under the column whose amounts it sums, but ends left of the end mark
+// "≪≫": where the grid is wider than the page (page 1 at the overview's width) the last
+// boxes move left, each clear of the next, so that no digit is painted over.
+void PlaceBoxesUnder(DataGridBase *grid, QWidget *footer, const QList<TCurrencyEdit *> &boxes, const QWidget *endMark)
 {
     const int origin = grid->mapTo(footer->parentWidget(), QPoint()).x() - footer->x() + grid->viewport()->x();
     const int columns[] = {TSudetaif::ColMaterial, TSudetaif::ColLabour, TSudetaif::ColExpense, TSudetaif::ColTotal};
-    for (int i = 0; i < boxes.size(); ++i)
-        boxes[i]->setGeometry(origin + grid->columnViewportPosition(columns[i]), 3, grid->columnWidth(columns[i]) - 2,
-                              FooterHeight - 6);
+    int right = endMark->x() - 1;
+    for (int i = int(boxes.size()) - 1; i >= 0; --i) {
+        const int width = grid->columnWidth(columns[i]) - 2;
+        const int left = std::min(origin + grid->columnViewportPosition(columns[i]), right - width);
+        boxes[i]->setGeometry(left, 3, width, FooterHeight - 6);
+        right = left - 1;
+    }
 }
 
 } // namespace
@@ -336,9 +343,6 @@ void TSudetaif::MakeEditPage()
 
     // Between the navigator and sClose0: the caption's blanks leave room for the arrow.
     DrPnl = MakeDirectionPanel(ToolPnl0, BarColour, 60, ArrowBtn);
-    DrPnl->SetSpacing(1);
-    DrPnl->SetLayout(TdxContainer::TdxCaptionLayout::Center);
-    DrPnl->setFont(QFont(ScreenFont, 8));
     connect(DrPnl, &TdxContainer::Click, this, &TSudetaif::ArrowBtnClick);
     connect(ArrowBtn, &TArrowButton::Click, this, &TSudetaif::ArrowBtnClick);
 
@@ -453,8 +457,8 @@ void TSudetaif::PlaceRightAnchored()
 
 void TSudetaif::PlaceFooterBoxes()
 {
-    PlaceBoxesUnder(GrdDetail, FootPnl0, {LCSTPTm, LCSTPLm, LCSTPCm, LCSTTOT});
-    PlaceBoxesUnder(GrdDeaB, FootPnl1, {LPCST11, LLCST11, LSCST11, LCSTTAL});
+    PlaceBoxesUnder(GrdDetail, FootPnl0, {LCSTPTm, LCSTPLm, LCSTPCm, LCSTTOT}, EdLbl0);
+    PlaceBoxesUnder(GrdDeaB, FootPnl1, {LPCST11, LLCST11, LSCST11, LCSTTAL}, EdLbl1);
 }
 
 void TSudetaif::resizeEvent(QResizeEvent *event)
@@ -472,6 +476,7 @@ void TSudetaif::showEvent(QShowEvent *event)
     if (shown_)
         return;
     shown_ = true;
+    StripCaption(*this);
     FormShow();
 }
 
@@ -579,6 +584,18 @@ void TSudetaif::AppDt0Click()
     // The Enter of the navigation moves the cursor on to the name.
     MoveToColumn(ColName);
     GrdDetail->setFocus();
+}
+
+void TSudetaif::StartFirstRow()
+{
+    Dataset &rows = List.rows();
+    if (!RunGuarded([&rows] {
+            rows.insert();
+            rows.post();
+        }))
+        return;
+    DataChanged = true;
+    GrdDetail->SetSelectedIndex(ColName);
 }
 
 void TSudetaif::DelDt0Click()
@@ -804,6 +821,10 @@ void TSudetaif::GrdDetailKeyDown(int &key, Qt::KeyboardModifiers shift)
     default:
         break;
     }
+    const bool typed = key >= Qt::Key_Space && key <= Qt::Key_AsciiTilde
+                       && !(shift & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier));
+    if (typed && empty && !moving)
+        StartFirstRow();
     if (!(shift & Qt::AltModifier))
         return;
     switch (key) {

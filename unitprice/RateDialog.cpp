@@ -4,6 +4,7 @@
 #include "components/Cp949ByteValidator.h"
 #include "components/CurrencyEdit.h"
 #include "components/DataGrid.h"
+#include "components/ScreenParts.h"
 #include "components/SpeedButton.h"
 #include "components/ToolButton.h"
 #include "components/WindowDrag.h"
@@ -35,8 +36,6 @@ TInBsDtf *InBsDtf = nullptr;
 
 namespace {
 
-// The height of the caption bar that the window loses when it is shown caption-less.
-constexpr int CaptionHeight = 19;
 constexpr int TitleHeight = 21;
 constexpr int GridTop = 104;
 const QColor MarkedColour(0xF9, 0xED, 0xFA);
@@ -309,7 +308,7 @@ void TInBsDtf::setVisible(bool visible)
 
 void TInBsDtf::FormShow()
 {
-    resize(width(), height() - CaptionHeight);
+    StripCaption(*this);
     try {
         RateConnection.open(WorkDatabasePath());
         iTRate.setCommandText(CandidateSql(place_), place_.Keys());

@@ -35,6 +35,7 @@
 #include <QMenu>
 #include <QResizeEvent>
 #include <QLabel>
+#include <QLayout>
 #include <QSqlQuery>
 #include <QTest>
 #include <QTimer>
@@ -50,6 +51,13 @@ namespace {
 const QString DeleteQuestion = QStringLiteral(" 자료를 정말 삭제하겠습니까?");
 const QString HelpMissing = QStringLiteral("Newsleaf.dll 파일에 문제가 있거나 Dll 파일을 찾을 수 없습니다");
 const QRect MainPlace(85, 20, 1110, 957);
+
+// Where a list screen placed at placed stands while it runs: shown without the caption
+// that its placement counts, it is that much lower.
+QRect ShownWithoutCaption(const QRect &placed)
+{
+    return placed.adjusted(0, 0, 0, -19);
+}
 
 // The screen being tested, while it lives.
 TGroupListFm *Shown = nullptr;
@@ -806,7 +814,10 @@ private slots:
 
         QCOMPARE(e.screens.names(), QStringList{"BlstFm"});
         const Opening &opening = e.screens.openings.first();
-        QCOMPARE(opening.geometry, ListScreenPlacement(MainPlace, 125));
+        QCOMPARE(opening.geometry, ShownWithoutCaption(ListScreenPlacement(MainPlace, 125)));
+        // The main window's status bar, with the insert/append mode, stays in sight.
+        e.window.layout()->activate();
+        QVERIFY(opening.geometry.bottom() < MainPlace.top() + e.window.Msgbar->mapTo(&e.window, QPoint()).y());
         QCOMPARE(opening.LsNo, QStringLiteral("02"));
         QCOMPARE(opening.LjName, QStringLiteral(" 2. 건축공사"));
         QCOMPARE(shown, QStringList{"토공사"});
@@ -891,8 +902,10 @@ private slots:
 
         QCOMPARE(e.screens.names(), QStringList{child});
         const Opening &opening = e.screens.openings.first();
-        QCOMPARE(opening.geometry, QRect(MainPlace.left() + 3, MainPlace.top() + top, MainPlace.width() - 5,
-                                         MainPlace.height() - top - 2));
+        const QRect placed(MainPlace.left() + 3, MainPlace.top() + top, MainPlace.width() - 5, MainPlace.height() - top - 2);
+        // The line-item screen's stand-in records where it was placed; a list screen shown
+        // stands there less its caption.
+        QCOMPARE(opening.geometry, child == "LineItemScreen" ? placed : ShownWithoutCaption(placed));
         QCOMPARE(opening.LsNo, path);
         QCOMPARE(opening.LjName, u' ' + row);
         QVERIFY(opening.closeFlat);
@@ -953,7 +966,8 @@ private slots:
 
         QCOMPARE(e.screens.names(), QStringList{"SlstFm"});
         QCOMPARE(e.screens.openings.first().geometry,
-                 QRect(MainPlace.left() + 3, MainPlace.top() + top, MainPlace.width() - 5, MainPlace.height() - top - 2));
+                 ShownWithoutCaption(QRect(MainPlace.left() + 3, MainPlace.top() + top, MainPlace.width() - 5,
+                                           MainPlace.height() - top - 2)));
         QCOMPARE(shown, seen);
         QCOMPARE(SlstFm, nullptr);
         QVERIFY(!dMf->TSlst.isActive());

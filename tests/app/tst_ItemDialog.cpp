@@ -15,7 +15,9 @@
 
 #include <QApplication>
 #include <QButtonGroup>
+#include <QFontMetrics>
 #include <QGroupBox>
+#include <QImage>
 #include <QInputMethodEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -287,6 +289,32 @@ private slots:
         QCOMPARE(dialog.gJPnel->Caption(), shown ? QStringLiteral("    하위공종") : QString());
         QCOMPARE(dialog.Fields().sub, shown);
         QCOMPARE(int(dialog.Fields().kind), kind);
+    }
+
+    // Page 1's group caption "조정내용" stands on the frame's top line: the line runs
+    // through the rows of the caption's letters, not below them.
+    void theBulkGroupsCaptionStandsOnItsFrame()
+    {
+        TInPutf dialog(1);
+        ShowActive(dialog);
+        const QImage box = dialog.BulGrup->grab().toImage();
+        const int ground = qGray(box.pixel(box.width() / 2, box.height() / 2));
+        const auto inked = [&](int x, int y) { return qGray(box.pixel(x, y)) < ground - 30; };
+        int line = 0;
+        while (line < box.height() && !inked(box.width() - 6, line))
+            ++line;
+        const int captionWidth = QFontMetrics(dialog.BulGrup->font()).horizontalAdvance(dialog.BulGrup->title());
+        int captionTop = -1;
+        int captionBottom = -1;
+        for (int y = 0; y < dialog.BulGrupItems->button(0)->y(); ++y)
+            for (int x = 12; x < 12 + captionWidth; ++x)
+                if (y != line && qGray(box.pixel(x, y)) < 100) {
+                    captionBottom = y;
+                    if (captionTop < 0)
+                        captionTop = y;
+                }
+        QVERIFY2(captionTop < line && line < captionBottom,
+                 qPrintable(QStringLiteral("caption rows %1-%2, frame line %3").arg(captionTop).arg(captionBottom).arg(line)));
     }
 
     void aRowWithLowerRowsKeepsItsKind()

@@ -163,7 +163,7 @@ private slots:
     void layoutFollowsTheRightEdge()
     {
         open();
-        QCOMPARE(screen->size(), QSize(1095, 661));
+        QCOMPARE(screen->size(), QSize(1095, 661 - 19)); // less the caption it is shown without
         screen->resize(1280, 700);
         QCOMPARE(screen->sClose->x(), 1280 - 53);
         QCOMPARE(screen->HelpBtn->x(), 1280 - 82);
@@ -434,6 +434,30 @@ private slots:
         QVERIFY(!screen->isVisible());
         QCOMPARE(node->names(), (QStringList{"1", "3", "5", "2", "4"}));
         QCOMPARE(node->orders(), (QList<int>{1, 2, 3, 4, 5}));
+    }
+
+    // Move mode disables the picture buttons in place: they stay where they stand and show
+    // their pictures engraved, not an empty gap.
+    void moveModeGreysThePictureButtonsInPlace()
+    {
+        node->addNumbered(2);
+        open();
+        QList<QPoint> places;
+        for (QWidget *button : {static_cast<QWidget *>(screen->SlCalc), static_cast<QWidget *>(screen->slExcl)})
+            places.append(button->pos());
+        key(Qt::Key_F9);
+        int i = 0;
+        for (TRxSpeedButton *button : {screen->SlCalc, screen->slExcl}) {
+            QVERIFY(button->isVisible() && !button->isEnabled());
+            QCOMPARE(button->pos(), places.at(i++));
+            const QImage shown = button->grab().toImage();
+            const QRgb ground = shown.pixel(2, 2); // the tool bar through the flat button
+            int drawn = 0;
+            for (int y = 0; y < shown.height(); ++y)
+                for (int x = 0; x < shown.width(); ++x)
+                    drawn += shown.pixel(x, y) != ground;
+            QVERIFY2(drawn >= 20, qPrintable(button->objectName()));
+        }
     }
 
     // The main window ending (the shut-down at logout) closes the screen first: the rows

@@ -602,6 +602,21 @@ private slots:
         QVERIFY(blackIn(0) > blackIn(2));    // the arrow of the current row
         QCOMPARE(blackIn(1), 0);
     }
+
+    // A text wider than its column is clipped at the column's edge, never shortened to
+    // "...": a narrow column shows the first pixels of what a wide one shows.
+    void textWiderThanItsColumnIsClippedNotShortened()
+    {
+        grid->setCurrentIndex(grid->model()->index(4, 2));
+        const auto cellPixels = [&](int width) {
+            grid->setColumnWidth(1, width);
+            QCoreApplication::processEvents();
+            const QRect cell = grid->visualRect(grid->model()->index(0, 1));
+            return grid->viewport()->grab().toImage().copy(cell.left(), cell.top(), 18, cell.height());
+        };
+        QVERIFY(QFontMetrics(grid->font()).horizontalAdvance(QStringLiteral("공종1")) > 20);
+        QCOMPARE(cellPixels(20), cellPixels(200));
+    }
 };
 
 VEK_TEST(TestDataGrid)

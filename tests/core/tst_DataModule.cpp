@@ -313,6 +313,62 @@ private slots:
         QCOMPARE(m().TAlst.asString("rTg"), QStringLiteral("1"));
     }
 
+    // What the lists show beyond their formats: no quantity on a subtotal or total row, a
+    // breakdown row's material amount of 0 blank as its labour and expense, and the
+    // overview's unit prices grouped by thousands as the other lists' amounts.
+    void listsShowTheirRowsAlike_data()
+    {
+        QTest::addColumn<QString>("list");
+        QTest::addColumn<QVariantHash>("row");
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<QString>("shown");
+        const QVariantHash item{{"ACODE", 1}, {"ABFS", "S"}, {"INO", 5.215}, {"PCST11", 1000}, {"TAG", "N"}};
+        const QVariantHash subtotal{{"ACODE", 1}, {"ABFS", "S"}, {"TAG", "T"}, {"ICD1", 1}};
+        const QVariantHash detail{{"ABFS", "X"}, {"TAG", "N"}, {"ICD1", 4}, {"ICD2", 5}, {"ICD3", 6}, {"INO", 0.12},
+                                  {"LCST11", 225000}};
+        QTest::newRow("a line item's quantity") << "TSlst" << item << "INO" << "5.215";
+        QTest::newRow("a subtotal row's quantity") << "TSlst" << subtotal << "INO" << "";
+        QTest::newRow("a work items' subtotal row's quantity")
+            << "TAlst" << QVariantHash{{"ACODE", 2}, {"ABFS", "A"}, {"TAG", "T"}, {"ICD1", 1}, {"ODRF", 9}} << "INO" << "";
+        QTest::newRow("a work item's quantity")
+            << "TAlst" << QVariantHash{{"ACODE", 2}, {"ABFS", "A"}, {"TAG", "A"}, {"INO", 2}, {"ODRF", 9}} << "INO" << "2";
+        QTest::newRow("a breakdown row without material") << "Tdtail" << detail << "PCST22" << "";
+        QTest::newRow("its labour") << "Tdtail" << detail << "LCST22" << "27,000";
+        QTest::newRow("its expense") << "Tdtail" << detail << "SCST22" << "";
+        QVariantHash withMaterial = detail;
+        withMaterial.insert("PCST11", 1000);
+        QTest::newRow("a breakdown row's material") << "Tdtail" << withMaterial << "PCST22" << "120.0";
+        QVariantHash supplied = detail;
+        supplied.insert("RECV", 1000);
+        QTest::newRow("supplied material") << "Tdtail" << supplied << "PCST22" << "지   급     ";
+        QTest::newRow("an overview's unit price")
+            << "qDList" << QVariantHash{{"ACODE", 1}, {"ABFS", "S"}, {"TAG", "D"}, {"PCST11", 57120}} << "PCST11"
+            << "57,120";
+    }
+    void listsShowTheirRowsAlike()
+    {
+        QFETCH(QString, list);
+        QFETCH(QVariantHash, row);
+        QFETCH(QString, field);
+        QFETCH(QString, shown);
+        db->insertRow(row);
+        Dataset *ds = nullptr;
+        if (list == "TSlst" || list == "TAlst") {
+            openWorkItem();
+            ds = list == "TSlst" ? &m().TSlst : &m().TAlst;
+        } else if (list == "Tdtail") {
+            m().Tdtail.setCommandText(Breakdown, {4, 5, 6});
+            ds = &m().Tdtail;
+        } else {
+            m().qDList.setCommandText("select * from NDTAIL where TAG='D' and ABFS='S'");
+            ds = &m().qDList;
+        }
+        if (!ds->isActive())
+            ds->open();
+        ds->last();
+        QCOMPARE(ds->displayTextOf(ds->recNo(), ds->fieldIndex(field)).trimmed(), shown.trimmed());
+    }
+
     void appendModeNumbersFromTheLastRow()
     {
         openWorkItem();

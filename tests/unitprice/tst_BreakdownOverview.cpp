@@ -80,7 +80,7 @@ private slots:
         });
         OpenScreen(EntryPoints().BreakdownOverview,
                    TitledScreenSetup{nullptr, QRect(30, 40, 960, 600), QStringLiteral("일위대가일람표")});
-        QCOMPARE(geometry, QRect(30, 40, 960, 600));
+        QCOMPARE(geometry, QRect(30, 40, 960, 600 - 19)); // less the caption it is shown without
         QCOMPARE(title, QStringLiteral("일위대가일람표"));
         QCOMPARE(lines, (QStringList{QStringLiteral("거푸집 1000 1500"), QStringLiteral("거푸집 1200 1700"),
                                      QStringLiteral("철근 10 30")}));
@@ -152,8 +152,12 @@ private slots:
         QList<double> footer;
         int page = -1;
         TdxToolType glyph = TdxToolType::ttClose;
+        QList<std::pair<int, int>> footerSpans; // the four boxes, then the end mark "≪≫"
         WhenModalShown<TSudetaif>([&](TSudetaif *shown) {
             geometry = shown->geometry();
+            for (const QWidget *box : std::initializer_list<const QWidget *>{shown->LPCST11, shown->LLCST11, shown->LSCST11,
+                                                                            shown->LCSTTAL, shown->EdLbl1})
+                footerSpans.append({box->x(), box->x() + box->width()});
             title = shown->TopLabel->text();
             page = shown->Page();
             footer = {shown->LPCST11->Value(), shown->LLCST11->Value(), shown->LSCST11->Value(), shown->LCSTTAL->Value()};
@@ -174,9 +178,15 @@ private slots:
         BreakdownOverviewExport() = nullptr;
         QCOMPARE(exported, (QList<qint64>{4999, 103700, 10, 108710}));
         QCOMPARE(exportedOverview, &overview);
-        QCOMPARE(geometry, QRect(overview.x() + 1, overview.y() + 25, 898, 500));
+        // As high as the overview, less the caption it is shown without.
+        QCOMPARE(geometry, QRect(overview.x() + 1, overview.y() + 25, 898, overview.height() - 19));
         QCOMPARE(title, BreakdownTitle(dMf->qDList));
         QVERIFY(title.startsWith(QStringLiteral("대가명: 거푸집")));
+        // At the overview's width the grid is wider than the page: the footer's boxes still
+        // stand apart, left to right, the total clear of the end mark.
+        QCOMPARE(footerSpans.size(), 5);
+        for (int i = 1; i < footerSpans.size(); ++i)
+            QVERIFY2(footerSpans[i - 1].second <= footerSpans[i].first, qPrintable(QString::number(i)));
         QCOMPARE(page, 1);
         QCOMPARE(footer, (QList<double>{4999, 103700, 10, 108710}));
         QCOMPARE(glyph, TdxToolType::ttRestore);

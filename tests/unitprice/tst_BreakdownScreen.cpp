@@ -4,6 +4,7 @@
 #include "components/DBNavigator.h"
 #include "components/DataGrid.h"
 #include "components/EffectLabel.h"
+#include "components/FontSubstitutes.h"
 #include "components/ImeGrid.h"
 #include "components/SpeedButton.h"
 #include "components/ToolButton.h"
@@ -84,6 +85,9 @@ class TestBreakdownScreen : public QObject {
     }
 
 private slots:
+    // The screens' fonts, as the program finds them.
+    void initTestCase() { InstallFontSubstitutes(); }
+
     void init()
     {
         db = std::make_unique<TempDatabase>();
@@ -129,7 +133,7 @@ private slots:
             QTest::mouseClick(shown->mExit0, Qt::LeftButton);
         });
         OpenScreen(EntryPoints().BreakdownScreen, PlacedScreenSetup{nullptr, QRect(40, 60, 1000, 520)});
-        QCOMPARE(geometry, QRect(40, 60, 1000, 520));
+        QCOMPARE(geometry, QRect(40, 60, 1000, 520 - 19)); // less the caption it is shown without
         QCOMPARE(title, QStringLiteral("대가명: 콘크리트 타설") + QString(22, ' ') + QStringLiteral("규격: 25-210-12")
                             + QString(12, ' ') + QStringLiteral("[m3]"));
         QCOMPARE(distances, (QList<int>{26, 53, 113, 198, 42}));
@@ -138,6 +142,24 @@ private slots:
         QCOMPARE(column, int(TSudetaif::ColQuantity));
         QVERIFY(!dMf->Tdtail.isActive());
         QCOMPARE(db->scalar("select sum(LCST11) from NDTAIL where ABFS='S'").toDouble(), 0.0);
+    }
+
+    // The direction panel's caption, four blanks and the word, leaves the word clear of the
+    // arrow drawn over the blanks, in both directions.
+    void theDirectionWordStandsRightOfTheArrow()
+    {
+        open();
+        for (int direction : {1, 2}) {
+            screen->SetEnterDirection(direction);
+            const QString caption = screen->DrPnl->Caption();
+            const QString blanks = caption.left(caption.size() - caption.trimmed().size());
+            QCOMPARE(blanks, QStringLiteral("    "));
+            const int wordLeft = screen->DrPnl->ClientArea().left() + screen->DrPnl->Spacing()
+                                 + QFontMetrics(screen->DrPnl->font()).horizontalAdvance(blanks);
+            QVERIFY2(screen->ArrowBtn->geometry().right() < wordLeft, qPrintable(caption));
+            QVERIFY(wordLeft + QFontMetrics(screen->DrPnl->font()).horizontalAdvance(caption.trimmed())
+                    <= screen->DrPnl->ClientArea().right());
+        }
     }
 
     // Both grids show the breakdown's 13 columns with their titles (blanks included) and
@@ -307,6 +329,29 @@ private slots:
         QCOMPARE(answers.beeps(), 3);
         QCOMPARE(db->scalar("select count(*) from NDTAIL where ABFS='X'").toInt(), 0);
         QVERIFY(!DataChanged);
+    }
+
+    // Typing into an empty breakdown starts its first row by the data module's rules for a
+    // new breakdown row (the item's key, kind 'N', unmarked, number 1), the typed
+    // characters in its name; the footer follows.
+    void typingIntoAnEmptyBreakdownStartsARow()
+    {
+        open();
+        type("a4");
+        key(Qt::Key_Return);
+        QCOMPARE(StoredOrder(*db, TestKey), QStringList{"a4@1"});
+        QCOMPARE(db->scalar("select TAG || MVE || ICD1 || ICD2 || ICD3 from NDTAIL where ABFS='X'").toString(),
+                 QStringLiteral("NF") + QString::number(TestKey.i1) + QString::number(TestKey.i2)
+                     + QString::number(TestKey.i3));
+        QVERIFY(DataChanged);
+        gotoCell(0, TSudetaif::ColLabourPrice);
+        type("300");
+        key(Qt::Key_Return);
+        QCOMPARE(Footer(*screen), (QList<double>{0, 0, 0, 0}));
+        gotoCell(0, TSudetaif::ColQuantity);
+        type("2");
+        key(Qt::Key_Return);
+        QCOMPARE(Footer(*screen), (QList<double>{0, 600, 0, 600}));
     }
 
     // F2 on an empty breakdown in insert mode makes row 1 and leaves the cursor on its

@@ -100,7 +100,7 @@ private slots:
         });
         OpenScreen(EntryPoints().CostStatement,
                    TitledScreenSetup{nullptr, QRect(200, 160, 760, 725), QStringLiteral("공사원가계산서")});
-        QCOMPARE(geometry, QRect(200, 160, 760, 725));
+        QCOMPARE(geometry, QRect(200, 160, 760, 725 - 19)); // less the caption it is shown without
         QCOMPARE(title, QStringLiteral("공사원가계산서"));
         QCOMPARE(rightDistances, (QList<int>{26, 53}));
         QCOMPARE(amounts, EdgeCaseAmounts);
