@@ -519,10 +519,20 @@ private slots:
         QVERIFY(program.window->isVisible());
     }
 
+    // The update saves a changed document before the program closes for the patch: a Save
+    // As cancelled keeps the program running with its changes.
+    void theUpdateCommandFetchesTheArchiveAndLeavesTheHandOver_data()
+    {
+        QTest::addColumn<bool>("changed");
+        QTest::newRow("nothing to save: the program closes") << false;
+        QTest::newRow("changed, its Save As cancelled: the program stays") << true;
+    }
     void theUpdateCommandFetchesTheArchiveAndLeavesTheHandOver()
     {
+        QFETCH(bool, changed);
         TempHome home;
         MessageAnswerer answers;
+        FileDialogAnswerer dialogs;
         LocalHttpServer server;
         const QByteArray archive = QByteArray("PK\x03\x04 update", 10).repeated(300);
         server.setResponse(QStringLiteral("/VekFree/"), {200, "home page", {}, -1, true});
@@ -531,12 +541,21 @@ private slots:
         ProgramObjects program;
         program.start();
         QVERIFY(program.window->DatabaseReady());
+        if (changed) {
+            program.module->SQLConect.execute(
+                "insert into NDTAIL (ACODE, BCODE, SCODE, ABFS, TAG, ODRF, MVE) values (1, 0, 0, 'A', 'A', 1, 'F')");
+            QVERIFY(program.module->SQLConect.commit());
+            program.window->WorkItems->RefreshTotals();
+            DataChanged = true;
+        }
 
         program.window->ExeUpDate->DoClick();
         QCOMPARE(answers.texts(), QStringList{QStringLiteral("실행 파일을 카브로 서브에 있는 최신 파일로 패치합니다.")});
         QCOMPARE(ReadTestFile(home.filePath(QStringLiteral("VekFreeUp.zip"))), archive);
-        QVERIFY(!program.window->isVisible());
-        QVERIFY(!program.module->SQLConect.isOpen());
+        QCOMPARE(dialogs.requests().size(), changed ? 1 : 0);
+        QCOMPARE(program.window->isVisible(), changed);
+        QCOMPARE(program.module->SQLConect.isOpen(), changed);
+        QCOMPARE(bool(DataChanged), changed);
         QVERIFY(SprSfm.isNull());
         const IniFile registry(home.filePath(QStringLiteral("registry.ini")));
         QCOMPARE(registry.readString(QStringLiteral("SOFTWARE\\KavroSft\\ZipList"), QStringLiteral("fInifile"), {}),
