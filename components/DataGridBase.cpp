@@ -512,7 +512,12 @@ bool DataGridBase::paintCell(QPainter &painter, const QStyleOptionViewItem &opti
     painter.save();
     painter.setBrush(selected ? option.palette.highlight() : option.backgroundBrush);
     painter.setPen(option.palette.color(text));
-    painter.setFont(option.font);
+    QFont font = option.font;
+    // A mark cell (one symbol: ☞, ●, ○, ▶) is drawn unsmoothed, as the toolkit's bitmap
+    // fonts drew it: smoothed at this size the thin outline of ☞ fades to a grey smudge.
+    if (option.text.size() == 1 && option.text.at(0).isSymbol())
+        font.setStyleStrategy(QFont::NoAntialias);
+    painter.setFont(font);
     CellHAlign align = CellHAlign::Left;
     if (option.displayAlignment.testFlag(Qt::AlignRight))
         align = CellHAlign::Right;

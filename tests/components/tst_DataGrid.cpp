@@ -603,6 +603,24 @@ private slots:
         QCOMPARE(blackIn(1), 0);
     }
 
+    // The move mark ☞ of a marked row is drawn black, not as a faint grey outline.
+    void theMoveMarkIsDrawnBlack()
+    {
+        db->module().SQLConect.execute("update NDTAIL set MVE='T' where ABFS='A' and ODRF=2");
+        QVERIFY(db->module().SQLConect.commit());
+        list->refresh();
+        QCOMPARE(grid->model()->index(1, 0).data().toString(), QStringLiteral("☞"));
+        grid->setCurrentIndex(grid->model()->index(4, 2));
+        QCoreApplication::processEvents();
+        const QRect cell = grid->visualRect(grid->model()->index(1, 0));
+        const QImage shown = grid->viewport()->grab().toImage().copy(cell);
+        int black = 0;
+        for (int y = 0; y < shown.height(); ++y)
+            for (int x = 0; x < shown.width(); ++x)
+                black += qGray(shown.pixel(x, y)) < 64;
+        QVERIFY2(black >= 15, qPrintable(QString::number(black)));
+    }
+
     // A text wider than its column is clipped at the column's edge, never shortened to
     // "...": a narrow column shows the first pixels of what a wide one shows.
     void textWiderThanItsColumnIsClippedNotShortened()
