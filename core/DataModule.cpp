@@ -61,21 +61,23 @@ void GroupListCalcFields(Dataset &ds)
     ds.setValue("rTg", ds.asString("MVE") == "T" ? QStringLiteral("☞") : QString::number(ds.asInteger("ODRF")));
 }
 
-// What the lists show beyond their formats: a subtotal or total row has no quantity.
-QString ListText(const Dataset &ds, int recNo, int field, const QString &text)
+// Whether an amount text says 0 ("0", "0.0", padded or not).
+bool IsZeroText(const QString &text)
 {
-    if (ds.fieldName(field) == "INO" && ds.valueOf(recNo, ds.fieldIndex("TAG")).toString() == SubtotalTag)
-        return QString();
-    return text;
+    const QString shown = text.trimmed();
+    return !shown.isEmpty() && shown.count(u'0') + shown.count(u'.') + shown.count(u'-') == shown.size();
 }
 
-// A breakdown row also shows a material amount of 0 blank, as its labour and expense.
-QString BreakdownText(const Dataset &ds, int recNo, int field, const QString &text)
+// What the lists show beyond their formats: a subtotal or total row has no quantity, and
+// a material amount of 0 shows blank as the labour and expense amounts do.
+QString ListText(const Dataset &ds, int recNo, int field, const QString &text)
 {
-    static const QString zero = FormatNumberPad(3, QStringLiteral("0"), 13);
-    if (ds.fieldName(field) == "PCST22" && text == zero)
+    const QString name = ds.fieldName(field);
+    if (name == "INO" && ds.valueOf(recNo, ds.fieldIndex("TAG")).toString() == SubtotalTag)
         return QString();
-    return ListText(ds, recNo, field, text);
+    if (name == "PCST22" && IsZeroText(text))
+        return QString();
+    return text;
 }
 
 // How a list truncates its amounts: line items to whole units, breakdown rows to one
@@ -273,7 +275,7 @@ TdMf::TdMf(QObject *parent)
     Tdtail.addCalcField("rOdr", QMetaType::QString);
     AddAmountFields(Tdtail);
     Tdtail.onCalcFields = DetailCalcFields;
-    Tdtail.onGetText = BreakdownText;
+    Tdtail.onGetText = ListText;
     Tdtail.setDisplayFormat("PCST11", "##,###,###,###.#");
     SetDisplayFormats(Tdtail, {"LCST11", "SCST11"}, MoneyFormat);
     SetDisplayFormats(Tdtail, {"LCST22", "SCST22", "TCST31", "TCST32"}, "###,###,###.#");

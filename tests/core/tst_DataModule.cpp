@@ -314,7 +314,7 @@ private slots:
     }
 
     // What the lists show beyond their formats: no quantity on a subtotal or total row, a
-    // breakdown row's material amount of 0 blank as its labour and expense, and the
+    // material amount of 0 blank as the labour and expense amounts, and the
     // overview's unit prices grouped by thousands as the other lists' amounts.
     void listsShowTheirRowsAlike_data()
     {
@@ -327,6 +327,9 @@ private slots:
         const QVariantHash detail{{"ABFS", "X"}, {"TAG", "N"}, {"ICD1", 4}, {"ICD2", 5}, {"ICD3", 6}, {"INO", 0.12},
                                   {"LCST11", 225000}};
         QTest::newRow("a line item's quantity") << "TSlst" << item << "INO" << "5.215";
+        QTest::newRow("a line item without material")
+            << "TSlst" << QVariantHash{{"ACODE", 1}, {"ABFS", "S"}, {"INO", 2}, {"LCST11", 10}, {"TAG", "D"}} << "PCST22"
+            << "";
         QTest::newRow("a subtotal row's quantity") << "TSlst" << subtotal << "INO" << "";
         QTest::newRow("a work items' subtotal row's quantity")
             << "TAlst" << QVariantHash{{"ACODE", 2}, {"ABFS", "A"}, {"TAG", "T"}, {"ICD1", 1}, {"ODRF", 9}} << "INO" << "";
