@@ -62,7 +62,22 @@ bool ImeGridDelegate::mayEnterText(const QModelIndex &index, const QString &text
 
 bool ImeGridDelegate::composesIn(const QModelIndex &index) const
 {
+    // A grid without rows composes where its screen starts a row for what is composed.
+    if (!index.isValid())
+        return static_cast<bool>(host_.keyHooks().OnStartRow);
     return host_.mayEditCell(index) && host_.cellTakesCharacter(index, Syllable);
+}
+
+QModelIndex ImeGridDelegate::cellTakingText()
+{
+    const GridKeyHooks &hooks = host_.keyHooks();
+    if (!view_.currentIndex().isValid() && hooks.OnStartRow) {
+        // The cursor passes cells that take no composition on its way to the new row's
+        // cell: asked then, the input method would drop the syllable it composes.
+        QScopedValueRollback<bool> starting(startingRow_, true);
+        hooks.OnStartRow();
+    }
+    return view_.currentIndex();
 }
 
 bool ImeGridDelegate::hooksConsume(QKeyEvent *event) const
@@ -84,6 +99,8 @@ void ImeGridDelegate::gridKey(QKeyEvent *event)
         QCoreApplication::sendEvent(editor_, event);
         return;
     }
+    if (IsTypedCharacter(event))
+        cellTakingText();
     // A character typed into a cell that may not be edited goes nowhere: no editor opens
     // and no row search moves the current row.
     if (hooksConsume(event) || (IsTypedCharacter(event) && !host_.mayEditCell(view_.currentIndex()))) {
@@ -112,7 +129,7 @@ void ImeGridDelegate::gridInputMethod(QInputMethodEvent *event)
         const QString text = event->commitString().isEmpty() ? event->preeditString() : event->commitString();
         if (text.isEmpty())
             return;
-        const QModelIndex index = view_.currentIndex();
+        const QModelIndex index = cellTakingText();
         if (!index.isValid() || !mayEnterText(index, text) || !host_.openCellEditor(index) || !editor_) {
             dropComposition();
             return;
@@ -151,7 +168,7 @@ QVariant ImeGridDelegate::gridInputMethodQuery(Qt::InputMethodQuery query) const
 
 void ImeGridDelegate::updateInputMethod() const
 {
-    if (view_.hasFocus())
+    if (view_.hasFocus() && !startingRow_)
         QGuiApplication::inputMethod()->update(Qt::ImQueryAll);
 }
 

@@ -17,6 +17,9 @@ struct GridKeyHooks {
     std::function<void(int &key, Qt::KeyboardModifiers shift)> OnKeyDown;
     // Setting key to a null character drops it.
     std::function<void(QChar &key)> OnKeyPress;
+    // Text typed or composed into a grid without a current cell: the screen may start a
+    // row for it (true when it did, the new row's current cell then takes the text).
+    std::function<bool()> OnStartRow;
 };
 
 // What a grid tells its cell delegate.
@@ -97,6 +100,9 @@ private:
     bool hooksConsume(QKeyEvent *event) const;
     bool typedTextTaken(const QModelIndex &index, const QString &text) const;
     bool composesIn(const QModelIndex &index) const;
+    // The cell that typed text goes to: the current one, else the one of the row the screen
+    // starts for it.
+    QModelIndex cellTakingText();
     void toEditor(QEvent *event) const;
     bool filterEditorEvent(QEvent *event);
     bool filterGridEvent(QEvent *event);
@@ -111,6 +117,7 @@ private:
     mutable bool handingOver_ = false;  // the editor opened on a composition that committed nothing yet
     mutable bool writing_ = false;      // the editor's text is being written
     bool dropping_ = false;             // the input method is told to drop its composition
+    bool startingRow_ = false;          // the screen starts a row for what is typed
 };
 
 } // namespace vek

@@ -360,6 +360,7 @@ void TSudetaif::MakeEditPage()
     SetControlHint(GrdDetail, QStringLiteral("자료추가F2 /지급설정F3 /비율산F8 /이동F9 /특수문자 F11 /Alt+Z 복사"));
     GrdDetail->OnKeyDown = [this](int &key, Qt::KeyboardModifiers shift) { GrdDetailKeyDown(key, shift); };
     GrdDetail->OnKeyPress = [this](QChar &key) { GrdDetailKeyPress(key); };
+    GrdDetail->OnStartRow = [this] { return StartFirstRow(); };
     // Rate rows change only through the rate-row dialog; the computed columns take nothing.
     GrdDetail->OnShowEditor = [this](const QString &field, bool &allow) {
         const bool input = field == "NAME" || field == "STAN" || field == "UNIT" || field == "ETC" || field == "INO"
@@ -586,16 +587,19 @@ void TSudetaif::AppDt0Click()
     GrdDetail->setFocus();
 }
 
-void TSudetaif::StartFirstRow()
+bool TSudetaif::StartFirstRow()
 {
+    if (!List.isEmpty() || List.moveState() != BreakdownList::NoMove)
+        return false;
     Dataset &rows = List.rows();
     if (!RunGuarded([&rows] {
             rows.insert();
             rows.post();
         }))
-        return;
+        return false;
     DataChanged = true;
     GrdDetail->SetSelectedIndex(ColName);
+    return true;
 }
 
 void TSudetaif::DelDt0Click()
@@ -821,10 +825,6 @@ void TSudetaif::GrdDetailKeyDown(int &key, Qt::KeyboardModifiers shift)
     default:
         break;
     }
-    const bool typed = key >= Qt::Key_Space && key <= Qt::Key_AsciiTilde
-                       && !(shift & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier));
-    if (typed && empty && !moving)
-        StartFirstRow();
     if (!(shift & Qt::AltModifier))
         return;
     switch (key) {

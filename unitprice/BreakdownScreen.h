@@ -152,9 +152,10 @@ private:
     void MoveDown();
     void ToggleSupplied();
     void CopyRow();
-    // A character typed into an empty breakdown: its first row, begun by the data module's
-    // rules for a new breakdown row, with the cursor on its name to take the character.
-    void StartFirstRow();
+    // Text typed or composed into an empty breakdown: its first row, begun by the data
+    // module's rules for a new breakdown row, with the cursor on its name to take the text;
+    // false when the breakdown has rows or a move is under way.
+    bool StartFirstRow();
     void InsertSpecialChar();
     void MoveKey();
     // The rate-row dialog over the screen: a new rate row (1) or the current one (2); the

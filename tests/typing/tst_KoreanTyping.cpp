@@ -402,6 +402,10 @@ private slots:
                     << breakdown << delay << "㎥"
                     << "<F2>가나(다)<Return>철근콘크리트<Return><F11><Return>3<Return><Return><Return><Return>합판 3회<Return>"
                     << "가나(다)|철근콘크리트|㎥|3|합판 3회";
+                // Enter stays in the name here: the new row keeps the direction Down.
+                if (breakdown)
+                    QTest::addRow("an empty breakdown typed into, %d ms", delay)
+                        << breakdown << delay << QString() << "인력+진동기<Return>" << "인력+진동기|||0|";
             }
         }
     }

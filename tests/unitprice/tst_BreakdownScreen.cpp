@@ -22,7 +22,9 @@
 #include "unitprice/BreakdownScreen.h"
 #include "unitprice/RateDialog.h"
 
+#include <QApplication>
 #include <QDialog>
+#include <QInputMethodEvent>
 #include <QLabel>
 #include <QTest>
 
@@ -77,6 +79,13 @@ class TestBreakdownScreen : public QObject {
     {
         for (QChar ch : text)
             QTest::keyClick(editor() ? editor() : static_cast<QWidget *>(grid()), ch.toLatin1());
+    }
+    // An input method's event, as it reaches the grid that holds the keyboard focus.
+    void compose(const QString &preedit, const QString &commit = QString())
+    {
+        QInputMethodEvent event(preedit, {});
+        event.setCommitString(commit);
+        QApplication::sendEvent(grid(), &event);
     }
     void doubleClick(int row)
     {
@@ -352,6 +361,22 @@ private slots:
         type("2");
         key(Qt::Key_Return);
         QCOMPARE(Footer(*screen), (QList<double>{0, 600, 0, 600}));
+    }
+
+    // Korean composed into an empty breakdown starts its row the same way: the grid lets
+    // the input method compose there, and the whole word lands in the new row's name.
+    void composingIntoAnEmptyBreakdownStartsARow()
+    {
+        open();
+        QVERIFY(grid()->inputMethodQuery(Qt::ImEnabled).toBool());
+        compose(QStringLiteral("ㄱ"));
+        compose(QStringLiteral("가"));
+        compose(QStringLiteral("ㄴ"), QStringLiteral("가"));
+        compose(QStringLiteral("나"));
+        compose(QString(), QStringLiteral("나"));
+        key(Qt::Key_Return);
+        QCOMPARE(StoredOrder(*db, TestKey), QStringList{"가나@1"});
+        QVERIFY(DataChanged);
     }
 
     // F2 on an empty breakdown in insert mode makes row 1 and leaves the cursor on its
