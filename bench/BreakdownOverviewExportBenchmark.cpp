@@ -24,8 +24,6 @@ using namespace vek;
 
 namespace {
 
-constexpr int Repeats = 5;
-
 const QString Columns = QStringLiteral("NAME,STAN,UNIT,ETC,INO,PCST11,PCST12,LCST11,LCST12,SCST11,SCST12,CSTTAL,"
                                        "PRT1,LRT1,SRT1,PRT2,LRT2,SRT2,PRT3,LRT3,SRT3,PRT4,LRT4,SRT4,NORT,ICD1,ICD2,"
                                        "ICD3,TAG,RECV,ODRF");
@@ -71,41 +69,46 @@ int main(int argc, char **argv)
 {
     ExportBench bench(argc, argv);
     const QString project = QStringLiteral("벤치마크 신축 공사");
-    Dataset &list = bench.module().qDList;
-    list.setCommandText("Select NAME,STAN,UNIT,ETC, PCST11,LCST11, SCST11,ICD1,ICD2,ICD3 from NDTAIL where  TAG='D' "
-                        "and ABFS='S' Group by NAME,STAN,UNIT,ETC, PCST11,LCST11,SCST11,ICD1,ICD2,ICD3 "
-                        "Order by ICD1,ICD2,ICD3");
-    list.open();
-    // The overview's own set over SDTAIL, on its own connection, as the screen holds it.
-    WorkConnection connection(QStringLiteral("TreVewTdtail"));
-    Dataset rows(QStringLiteral("Tdtail"), &connection);
-    SetUpOverviewRows(rows);
+    SizeReport report;
+    for (const int size : BenchSizes(argc, argv)) {
+        bench.generate(EstimateShape::times(size));
+        Dataset &list = bench.module().qDList;
+        list.setCommandText("Select NAME,STAN,UNIT,ETC, PCST11,LCST11, SCST11,ICD1,ICD2,ICD3 from NDTAIL where  "
+                            "TAG='D' and ABFS='S' Group by NAME,STAN,UNIT,ETC, PCST11,LCST11,SCST11,ICD1,ICD2,ICD3 "
+                            "Order by ICD1,ICD2,ICD3");
+        list.open();
+        // The overview's own set over SDTAIL, on its own connection, as the screen holds it.
+        WorkConnection connection(QStringLiteral("TreVewTdtail"));
+        Dataset rows(QStringLiteral("Tdtail"), &connection);
+        SetUpOverviewRows(rows);
 
-    std::vector<RawSheet> sheets;
-    int emptySheets = 0;
-    SetExcelApplicationFactory([&] { return std::make_unique<KeptApplication>(sheets, emptySheets); });
-    Check(!ExportBreakdownOverview(list, rows, project, UntitledFileName).isEmpty(), "the overview export");
-    SetExcelApplicationFactory({});
-    bench.removeSavedWorkbooks();
-    for (const RawSheet &sheet : sheets)
-        std::printf("sheet %s: %zu rows\n", sheet.name.constData(), sheet.rows.size());
-
-    std::vector<RawStatements::Row> keys;
-    for (list.first(); !list.eof(); list.next())
-        keys.push_back({list.value("ICD1"), list.value("ICD2"), list.value("ICD3")});
-    RawScratch scratch(bench.module().SQLConect.database());
-    std::printf("%zu overview lines, %d scratch rows\n", keys.size(), scratch.run(keys));
-
-    const QString rawPath = QDir(bench.workFolder()).filePath("raw.xlsx");
-    const auto export_ = [&] {
-        ExportBreakdownOverview(list, rows, project, UntitledFileName);
+        std::vector<RawSheet> sheets;
+        int emptySheets = 0;
+        SetExcelApplicationFactory([&] { return std::make_unique<KeptApplication>(sheets, emptySheets); });
+        Check(!ExportBreakdownOverview(list, rows, project, UntitledFileName).isEmpty(), "the overview export");
+        SetExcelApplicationFactory({});
         bench.removeSavedWorkbooks();
-    };
-    ReportTimes("breakdown overview, raw writing", "export",
-                CompareTimes(Repeats, export_, [&] { WriteRawWorkbook(sheets, emptySheets, rawPath); }));
-    ReportTimes("breakdown overview, raw database work and writing", "export", CompareTimes(Repeats, export_, [&] {
-                    scratch.run(keys);
-                    WriteRawWorkbook(sheets, emptySheets, rawPath);
-                }));
+        size_t sheetRows = 0;
+        for (const RawSheet &sheet : sheets)
+            sheetRows += sheet.rows.size();
+
+        std::vector<RawStatements::Row> keys;
+        for (list.first(); !list.eof(); list.next())
+            keys.push_back({list.value("ICD1"), list.value("ICD2"), list.value("ICD3")});
+        RawScratch scratch(bench.module().SQLConect.database());
+        std::printf("%zu overview lines, %d scratch rows, %zu sheet rows\n", keys.size(), scratch.run(keys), sheetRows);
+
+        const QString rawPath = QDir(bench.workFolder()).filePath("raw.xlsx");
+        const auto export_ = [&] {
+            ExportBreakdownOverview(list, rows, project, UntitledFileName);
+            bench.removeSavedWorkbooks();
+        };
+        report.compare("breakdown overview, raw writing", size, int(sheetRows), export_,
+                       [&] { WriteRawWorkbook(sheets, emptySheets, rawPath); });
+        report.compare("breakdown overview, raw database work and writing", size, int(sheetRows), export_, [&] {
+            scratch.run(keys);
+            WriteRawWorkbook(sheets, emptySheets, rawPath);
+        });
+    }
     return 0;
 }

@@ -21,7 +21,6 @@ using namespace vek;
 
 namespace {
 
-constexpr int Repeats = 5;
 const Currency OnePercent = Currency::fromDouble(1);
 
 // Raises PCST11 of every row that sql selects (RID, ABFS, INO, PCST11, LCST11, SCST11,
@@ -65,36 +64,36 @@ int main(int argc, char **argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    GeneratedEstimate estimate;
-    TdMf &module = estimate.module;
-    QSqlDatabase db = estimate.database();
+    SizeReport report;
+    for (const int size : BenchSizes(argc, argv)) {
+        GeneratedEstimate estimate(EstimateShape::times(size));
+        TdMf &module = estimate.module;
+        QSqlDatabase db = estimate.database();
+        Dataset &items = estimate.OpenBigList();
+        report.compare(
+            "adjust the material of the big list by 1 %", size, items.recordCount(),
+            [&] { Check(AdjustListRows(items, {}, BulkTarget::Material, OnePercent, true), "list"); },
+            [&] {
+                RawAdjust(db,
+                          "select RID, ABFS, INO, PCST11, LCST11, SCST11, RECV from NDTAIL where ABFS='S' "
+                          "and TAG in ('C','L','N','P') and ACODE=? and BCODE=? and SCODE=?",
+                          {1, 1, 1});
+                items.refresh();
+            });
 
-    Dataset &items = estimate.OpenBigList();
-
-    ReportTimes("adjust the material of a 5,000-row list by 1 %", "dialog",
-                CompareTimes(
-                    Repeats, [&] { Check(AdjustListRows(items, {}, BulkTarget::Material, OnePercent, true), "list"); },
-                    [&] {
-                        RawAdjust(db,
-                                  "select RID, ABFS, INO, PCST11, LCST11, SCST11, RECV from NDTAIL where ABFS='S' "
-                                  "and TAG in ('C','L','N','P') and ACODE=? and BCODE=? and SCODE=?",
-                                  {1, 1, 1});
-                        items.refresh();
-                    }));
-
-    QSqlQuery count = module.SQLConect.select("select count(*) from NDTAIL where (ABFS='S' or ABFS='X') and "
-                                              "TAG in ('C','L','N','P')");
-    count.next();
-    std::printf("adjustable rows of the estimate: %d\n", count.value(0).toInt());
-    ReportTimes("adjust the material of the whole estimate by 1 %", "dialog",
-                CompareTimes(
-                    Repeats, [] { Check(AdjustWholeEstimate(BulkTarget::Material, OnePercent), "estimate"); },
-                    [&] {
-                        RawAdjust(db,
-                                  "select RID, ABFS, INO, PCST11, LCST11, SCST11, RECV from NDTAIL where (ABFS='S' "
-                                  "or ABFS='X') and TAG in ('C','L','N','P')",
-                                  {});
-                        RecalcUnitPrices(0, 0);
-                    }));
+        QSqlQuery count = module.SQLConect.select("select count(*) from NDTAIL where (ABFS='S' or ABFS='X') and "
+                                                  "TAG in ('C','L','N','P')");
+        count.next();
+        report.compare(
+            "adjust the material of the whole estimate by 1 %", size, count.value(0).toInt(),
+            [] { Check(AdjustWholeEstimate(BulkTarget::Material, OnePercent), "estimate"); },
+            [&] {
+                RawAdjust(db,
+                          "select RID, ABFS, INO, PCST11, LCST11, SCST11, RECV from NDTAIL where (ABFS='S' "
+                          "or ABFS='X') and TAG in ('C','L','N','P')",
+                          {});
+                RecalcUnitPrices(0, 0);
+            });
+    }
     return 0;
 }

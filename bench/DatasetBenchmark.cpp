@@ -22,7 +22,6 @@ namespace {
 const QString NodeItems = QStringLiteral(
     "select * from NDTAIL where ABFS='S' and TAG<>'M' and ACODE=? and BCODE=? and SCODE=? Order by ODRF");
 const QVariantList Node = {1, 1, 1};
-constexpr int Repeats = 9;
 
 void RawReadList(QSqlDatabase db, int times)
 {
@@ -75,36 +74,39 @@ void RawShift(QSqlDatabase db, int first)
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
-    GeneratedEstimate estimate;
-    TdMf &module = estimate.module;
-    QSqlDatabase db = estimate.database();
+    SizeReport report;
+    for (const int size : BenchSizes(argc, argv)) {
+        GeneratedEstimate estimate(EstimateShape::times(size));
+        TdMf &module = estimate.module;
+        QSqlDatabase db = estimate.database();
 
-    Dataset &items = estimate.OpenBigList();
-    std::vector<QVariant> keys;
-    for (items.first(); !items.eof(); items.next())
-        keys.push_back(items.value("RID"));
+        Dataset &items = estimate.OpenBigList();
+        const int rows = items.recordCount();
+        std::vector<QVariant> keys;
+        for (items.first(); !items.eof(); items.next())
+            keys.push_back(items.value("RID"));
 
-    const auto openTwice = [&] {
-        items.open();
-        items.refresh();
-    };
-    ReportTimes("open and refresh the list", "dataset",
-                CompareTimes(Repeats, openTwice, [&] { RawReadList(db, 2); }));
+        const auto openTwice = [&] {
+            items.open();
+            items.refresh();
+        };
+        report.compare("open and refresh the big list", size, rows, openTwice, [&] { RawReadList(db, 2); });
 
-    const auto postAll = [&] {
-        WorkTransaction command(module.SQLConect);
-        for (items.first(); !items.eof(); items.next()) {
-            items.edit();
-            items.setValue("INO", items.asDouble("INO") + 0.25);
-            items.post();
-        }
-        command.commit();
-    };
-    ReportTimes("post 5,000 edited rows", "dataset", CompareTimes(Repeats, postAll, [&] { RawPost(db, keys); }));
+        const auto postAll = [&] {
+            WorkTransaction command(module.SQLConect);
+            for (items.first(); !items.eof(); items.next()) {
+                items.edit();
+                items.setValue("INO", items.asDouble("INO") + 0.25);
+                items.post();
+            }
+            command.commit();
+        };
+        report.compare("post every row of the big list", size, rows, postAll, [&] { RawPost(db, keys); });
 
-    items.first();
-    const int first = items.asInteger("ODRF");
-    ReportTimes("shift the order of the list", "dataset",
-                CompareTimes(Repeats, [&] { ShiftItemOrder(first); }, [&] { RawShift(db, first); }));
+        items.first();
+        const int first = items.asInteger("ODRF");
+        report.compare("shift the order of the big list", size, rows, [&] { ShiftItemOrder(first); },
+                       [&] { RawShift(db, first); });
+    }
     return 0;
 }

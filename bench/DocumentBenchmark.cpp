@@ -25,7 +25,6 @@ using namespace vek;
 
 namespace {
 
-constexpr int Repeats = 3;
 constexpr int RecordSize = 448;
 
 // Where each column sits in the record and how: 'i' integer, 'f' fixed point, 't' text
@@ -132,14 +131,17 @@ void RawOpen(QSqlDatabase db, const QString &path)
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
-    GeneratedEstimate estimate;
-    QSqlDatabase db = estimate.database();
-
-    const QString document = estimate.filePath("estimate.Vek");
-    const QString rawFile = estimate.filePath("raw.Vek");
-    const auto save = [&] { WriteEstimateDocument(document, QStringLiteral("벤치마크 공사")); };
-    ReportTimes("save the estimate", "document", CompareTimes(Repeats, save, [&] { RawSave(db, rawFile); }));
-    const auto open = [&] { ReadEstimateDocument(document); };
-    ReportTimes("open the estimate", "document", CompareTimes(Repeats, open, [&] { RawOpen(db, document); }));
+    SizeReport report;
+    for (const int size : BenchSizes(argc, argv)) {
+        GeneratedEstimate estimate(EstimateShape::times(size));
+        QSqlDatabase db = estimate.database();
+        const QString document = estimate.filePath("estimate.Vek");
+        const QString rawFile = estimate.filePath("raw.Vek");
+        report.compare("save the estimate", size, estimate.rows(),
+                       [&] { WriteEstimateDocument(document, QStringLiteral("벤치마크 공사")); },
+                       [&] { RawSave(db, rawFile); });
+        report.compare("open the estimate", size, estimate.rows(), [&] { ReadEstimateDocument(document); },
+                       [&] { RawOpen(db, document); });
+    }
     return 0;
 }

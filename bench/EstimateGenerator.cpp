@@ -111,7 +111,17 @@ int GenerateEstimate(WorkConnection &connection, const EstimateShape &shape)
     return writer.count();
 }
 
-GeneratedEstimate::GeneratedEstimate()
+EstimateShape EstimateShape::times(int size)
+{
+    EstimateShape shape;
+    shape.workItems *= size;
+    shape.bigList *= size;
+    shape.otherItems *= size;
+    shape.unitPriceItems *= size;
+    return shape;
+}
+
+GeneratedEstimate::GeneratedEstimate(const EstimateShape &shape)
 {
     qputenv("VEK_HOME", home_.path().toUtf8());
     PrepareFirebirdLock();
@@ -119,8 +129,8 @@ GeneratedEstimate::GeneratedEstimate()
     module.Connect(WorkDatabasePath());
     QElapsedTimer timer;
     timer.start();
-    const int rows = GenerateEstimate(module.SQLConect);
-    std::printf("generated %d rows in %.1f s\n", rows, double(timer.elapsed()) / 1000);
+    rows_ = GenerateEstimate(module.SQLConect, shape);
+    std::printf("generated %d rows in %.1f s\n", rows_, double(timer.elapsed()) / 1000);
 }
 
 Dataset &GeneratedEstimate::OpenBigList()

@@ -19,6 +19,10 @@ struct EstimateShape {
     int otherItems = 34700; // line items spread over the other small groups
     int unitPriceItems = 500;
     int breakdownRows = 20; // per unit-price item
+
+    // The shape of size times the rows: as many work items, line items and unit-price
+    // items (about 51,000 rows at 1).
+    static EstimateShape times(int size);
 };
 
 // Fills NDTAIL with a realistic estimate of about 50,000 rows in one transaction: work
@@ -30,7 +34,10 @@ int GenerateEstimate(WorkConnection &connection, const EstimateShape &shape = {}
 // (its size and the time taken printed), and the data module connected to it.
 class GeneratedEstimate {
 public:
-    GeneratedEstimate();
+    explicit GeneratedEstimate(const EstimateShape &shape = {});
+
+    // The number of rows generated.
+    int rows() const { return rows_; }
 
     QSqlDatabase database() const { return module.SQLConect.database(); }
     // The line-item list of small group (1, 1, 1), the big list, open in TSlst as the
@@ -40,6 +47,7 @@ public:
 
 private:
     QTemporaryDir home_;
+    int rows_ = 0;
 
 public:
     TdMf module;

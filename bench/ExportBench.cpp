@@ -151,11 +151,18 @@ bool Quiet()
 ExportBench::ExportBench(int &argc, char **argv) : quiet_(Quiet()), app_(argc, argv)
 {
     SetMessagePresenter(&silent);
+}
+
+void ExportBench::generate(const EstimateShape &shape)
+{
+    estimate_.reset();
+    estimate_ = std::make_unique<GeneratedEstimate>(shape);
     QDir().mkpath(workFolder());
 }
 
 ExportBench::~ExportBench()
 {
+    estimate_.reset();
     SetMessagePresenter(nullptr);
 }
 

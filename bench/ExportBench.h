@@ -8,6 +8,7 @@
 #include <QByteArray>
 #include <QString>
 
+#include <memory>
 #include <vector>
 
 namespace vek {
@@ -22,15 +23,18 @@ public:
     ExportBench(int &argc, char **argv);
     ~ExportBench();
 
-    TdMf &module() { return estimate_.module; }
-    QString workFolder() const { return estimate_.filePath(QStringLiteral("Work")); }
+    // A new estimate of the shape in place of the one before.
+    void generate(const EstimateShape &shape);
+    int rows() const { return estimate_->rows(); }
+    TdMf &module() { return estimate_->module; }
+    QString workFolder() const { return estimate_->filePath(QStringLiteral("Work")); }
     // Removes the workbooks the exports saved.
     void removeSavedWorkbooks() const;
 
 private:
     bool quiet_;
     QApplication app_;
-    GeneratedEstimate estimate_;
+    std::unique_ptr<GeneratedEstimate> estimate_;
 };
 
 // A list sheet as libxlsxwriter alone writes it, the raw work that the exports are

@@ -1,7 +1,7 @@
 // Times the line-item export (the list walked, its cells recorded through the spreadsheet
 // layer, the workbook written and saved) against libxlsxwriter writing the same cells with
 // the same formats straight away, on the generated estimate: the 5,000-row list of one
-// small group, and every line item of the estimate as one list.
+// small group, and every line item of the estimate as one list, at each size.
 
 #include "BenchTiming.h"
 #include "EstimateGenerator.h"
@@ -19,8 +19,6 @@
 using namespace vek;
 
 namespace {
-
-constexpr int Repeats = 7;
 
 RawCell Text(const QString &text)
 {
@@ -75,19 +73,17 @@ RawSheet LineItemSheetOf(Dataset &list)
     return sheet;
 }
 
-void Compare(const char *what, Dataset &list, const ExportBench &bench)
+void Compare(SizeReport &report, const char *what, int size, Dataset &list, const ExportBench &bench)
 {
     const std::vector<RawSheet> sheets{LineItemSheetOf(list)};
     const QString rawPath = QDir(bench.workFolder()).filePath("raw.xlsx");
-    const BenchTimes times = CompareTimes(
-        Repeats,
+    report.compare(
+        what, size, int(sheets[0].rows.size()),
         [&] {
             ExportLineItemList(list, "01", " 가설공사");
             bench.removeSavedWorkbooks();
         },
         [&] { WriteRawWorkbook(sheets, 2, rawPath); });
-    ReportTimes(QStringLiteral("%1, %2 rows").arg(QString::fromUtf8(what)).arg(sheets[0].rows.size()).toUtf8().constData(),
-                "export", times);
 }
 
 } // namespace
@@ -95,14 +91,19 @@ void Compare(const char *what, Dataset &list, const ExportBench &bench)
 int main(int argc, char **argv)
 {
     ExportBench bench(argc, argv);
-    Dataset &list = bench.module().TSlst;
-    list.setCommandText("select * from NDTAIL where ABFS='S' and TAG<>'M' and ACODE=? and BCODE=? and SCODE=? "
-                        "Order by ODRF",
-                        {1, 1, 1});
-    list.open();
-    Compare("line items of one small group", list, bench);
-    list.setCommandText("select * from NDTAIL where ABFS='S' and TAG<>'M' Order by ACODE, BCODE, SCODE, ODRF");
-    list.open();
-    Compare("every line item of the estimate", list, bench);
+    SizeReport report;
+    for (const int size : BenchSizes(argc, argv)) {
+        bench.generate(EstimateShape::times(size));
+        Dataset &list = bench.module().TSlst;
+        list.setCommandText("select * from NDTAIL where ABFS='S' and TAG<>'M' and ACODE=? and BCODE=? and SCODE=? "
+                            "Order by ODRF",
+                            {1, 1, 1});
+        list.open();
+        Compare(report, "line items of one small group", size, list, bench);
+        list.setCommandText("select * from NDTAIL where ABFS='S' and TAG<>'M' Order by ACODE, BCODE, SCODE, ODRF");
+        list.open();
+        Compare(report, "every line item of the estimate", size, list, bench);
+        list.close();
+    }
     return 0;
 }

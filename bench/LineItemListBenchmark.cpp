@@ -1,5 +1,5 @@
-// Times the recalculation of a 2,000-row line-item list (unit-price items priced from their
-// breakdowns, rate rows from the rows of their slot, subtotal rows rewritten, the footer
+// Times the recalculation of a line-item list of 2,000 rows times the size (unit-price items
+// priced from their breakdowns, rate rows from the rows of their slot, subtotal rows rewritten, the footer
 // summed) against the same sums and updates done with raw prepared statements in one
 // transaction, on the generated estimate. Before each run the list's unit-price items, rate
 // rows and subtotal rows are made stale, so that both sides write every one of them.
@@ -22,19 +22,18 @@ using namespace vek;
 
 namespace {
 
-constexpr int Repeats = 7;
-constexpr int ListRows = 2000;
+constexpr int ListRows = 2000; // at size 1
 const QVariantList Node = {1, 1, 5};
 const QString NodeClauses = QStringLiteral(" and ACODE=? and BCODE=? and SCODE=?");
 
-// A new small group (1, 1, 5) with 2,000 line items: every 7th a unit-price item over one
+// A new small group (1, 1, 5) with rows line items: every 7th a unit-price item over one
 // of the generated breakdowns, every 97th a 3 % material rate row over the rows that carry
 // its rate (every 3rd), every 50th a subtotal row (every 500th a 합계).
-void StoreList(WorkConnection &connection)
+void StoreList(WorkConnection &connection, int rows)
 {
     InsertEstimateRow(connection, EstimateRowValues({{"ACODE", 1}, {"BCODE", 1}, {"SCODE", 5}, {"NOADD", "벤치 소공종"},
                                                      {"UNIT", "식"}, {"INO", 1}, {"TAG", "F"}, {"ABFS", "F"}, {"ODRF", 5}}));
-    for (int i = 1; i <= ListRows; ++i) {
+    for (int i = 1; i <= rows; ++i) {
         QHash<QString, QVariant> row{{"ACODE", 1}, {"BCODE", 1}, {"SCODE", 5}, {"NAME", QStringLiteral("항목 %1").arg(i)},
                                      {"ABFS", "S"}, {"ODRF", i}, {"TAG", "N"}};
         if (i % 50 == 0) {
@@ -167,29 +166,31 @@ std::int64_t RawRecalc(QSqlDatabase db)
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
-    GeneratedEstimate estimate;
-    TdMf &module = estimate.module;
-    StoreList(module.SQLConect);
+    SizeReport report;
+    for (const int size : BenchSizes(argc, argv)) {
+        GeneratedEstimate estimate(EstimateShape::times(size));
+        TdMf &module = estimate.module;
+        StoreList(module.SQLConect, ListRows * size);
 
-    // The open lists of the node (1, 1, 5), as the line-item screen finds them.
-    module.TAlst.setCommandText("select * from NDTAIL where ABFS='A' and ACODE=?", {1});
-    module.TBlst.setCommandText("select * from NDTAIL where ABFS='B' and ACODE=? and BCODE=?", {1, 1});
-    module.TFlst.setCommandText("select * from NDTAIL where ABFS='F' and ACODE=? and BCODE=? and SCODE=?", Node);
-    for (Dataset *ds : {&module.TAlst, &module.TBlst, &module.TFlst})
-        ds->open();
-    LineItemList list;
-    list.Open();
-    std::printf("line-item list: %d rows\n", list.rows().recordCount());
+        // The open lists of the node (1, 1, 5), as the line-item screen finds them.
+        module.TAlst.setCommandText("select * from NDTAIL where ABFS='A' and ACODE=?", {1});
+        module.TBlst.setCommandText("select * from NDTAIL where ABFS='B' and ACODE=? and BCODE=?", {1, 1});
+        module.TFlst.setCommandText("select * from NDTAIL where ABFS='F' and ACODE=? and BCODE=? and SCODE=?", Node);
+        for (Dataset *ds : {&module.TAlst, &module.TBlst, &module.TFlst})
+            ds->open();
+        LineItemList list;
+        list.Open();
 
-    std::int64_t ours = 0;
-    std::int64_t raw = 0;
-    const BenchTimes times = CompareTimes(
-        Repeats, [&] { ours = list.RecalcList().material.trunc(); }, [&] { raw = RawRecalc(estimate.database()); },
-        [&] {
-            MakeStale(module.SQLConect);
-            list.rows().refresh();
-        });
-    Check(ours == raw && ours > 0, "the same footer on both sides");
-    ReportTimes("recalculate 2,000 line items", "RecalcList", times);
+        std::int64_t ours = 0;
+        std::int64_t raw = 0;
+        report.compare(
+            "recalculate a line-item list", size, list.rows().recordCount(),
+            [&] { ours = list.RecalcList().material.trunc(); }, [&] { raw = RawRecalc(estimate.database()); },
+            [&] {
+                MakeStale(module.SQLConect);
+                list.rows().refresh();
+            });
+        Check(ours == raw && ours > 0, "the same footer on both sides");
+    }
     return 0;
 }

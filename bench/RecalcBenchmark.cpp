@@ -207,13 +207,16 @@ int main(int argc, char **argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    GeneratedEstimate estimate;
-    RawRecalculation raw(estimate.database());
-    RollupSums ours;
-    RollupSums plain;
-    ReportTimes("recalculate the whole estimate", "ours",
-                CompareTimes(9, [&] { ours = RecalcWholeEstimate(); }, [&] { plain = raw.run(); }));
-    Check(ours.total == plain.total && ours.material == plain.material, "the same totals");
-    std::printf("total %s\n", qPrintable(ours.total.toText()));
+    SizeReport report;
+    for (const int size : BenchSizes(argc, argv)) {
+        GeneratedEstimate estimate(EstimateShape::times(size));
+        RawRecalculation raw(estimate.database());
+        RollupSums ours;
+        RollupSums plain;
+        report.compare("recalculate the whole estimate", size, estimate.rows(), [&] { ours = RecalcWholeEstimate(); },
+                       [&] { plain = raw.run(); });
+        Check(ours.total == plain.total && ours.material == plain.material, "the same totals");
+        std::printf("total %s\n", qPrintable(ours.total.toText()));
+    }
     return 0;
 }

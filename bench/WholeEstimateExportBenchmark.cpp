@@ -23,8 +23,6 @@ using namespace vek;
 
 namespace {
 
-constexpr int Repeats = 5;
-
 // The rows of every sheet, read level by level as the export reads them: the work items,
 // the middle groups of a work item, the small groups of a middle group, the line items of
 // each group.
@@ -93,30 +91,33 @@ int main(int argc, char **argv)
 {
     ExportBench bench(argc, argv);
     const QString project = QStringLiteral("벤치마크 신축 공사");
-
-    std::vector<RawSheet> sheets;
-    int emptySheets = 0;
-    SetExcelApplicationFactory([&] { return std::make_unique<KeptApplication>(sheets, emptySheets); });
-    Check(!ExportWholeEstimate(project, UntitledFileName).isEmpty(), "the whole-estimate export");
-    SetExcelApplicationFactory({});
-    bench.removeSavedWorkbooks();
-    size_t rows = 0;
-    for (const RawSheet &sheet : sheets)
-        rows += sheet.rows.size();
-    std::printf("%zu sheets, %zu rows\n", sheets.size(), rows);
-    RawReader reader(bench.module().SQLConect.database());
-    std::printf("%d rows read raw\n", reader.read());
-
-    const QString rawPath = QDir(bench.workFolder()).filePath("raw.xlsx");
-    const auto export_ = [&] {
-        ExportWholeEstimate(project, UntitledFileName);
+    SizeReport report;
+    for (const int size : BenchSizes(argc, argv)) {
+        bench.generate(EstimateShape::times(size));
+        std::vector<RawSheet> sheets;
+        int emptySheets = 0;
+        SetExcelApplicationFactory([&] { return std::make_unique<KeptApplication>(sheets, emptySheets); });
+        Check(!ExportWholeEstimate(project, UntitledFileName).isEmpty(), "the whole-estimate export");
+        SetExcelApplicationFactory({});
         bench.removeSavedWorkbooks();
-    };
-    ReportTimes("whole estimate, raw writing", "export",
-                CompareTimes(Repeats, export_, [&] { WriteRawWorkbook(sheets, emptySheets, rawPath); }));
-    ReportTimes("whole estimate, raw reading and writing", "export", CompareTimes(Repeats, export_, [&] {
-                    reader.read();
-                    WriteRawWorkbook(sheets, emptySheets, rawPath);
-                }));
+        size_t rows = 0;
+        for (const RawSheet &sheet : sheets)
+            rows += sheet.rows.size();
+        std::printf("%zu sheets, %zu rows\n", sheets.size(), rows);
+        RawReader reader(bench.module().SQLConect.database());
+        std::printf("%d rows read raw\n", reader.read());
+
+        const QString rawPath = QDir(bench.workFolder()).filePath("raw.xlsx");
+        const auto export_ = [&] {
+            ExportWholeEstimate(project, UntitledFileName);
+            bench.removeSavedWorkbooks();
+        };
+        report.compare("whole estimate, raw writing", size, int(rows), export_,
+                       [&] { WriteRawWorkbook(sheets, emptySheets, rawPath); });
+        report.compare("whole estimate, raw reading and writing", size, int(rows), export_, [&] {
+            reader.read();
+            WriteRawWorkbook(sheets, emptySheets, rawPath);
+        });
+    }
     return 0;
 }
