@@ -85,7 +85,8 @@ void LineItemList::Finish()
     for (keys.first(); !keys.eof(); keys.next()) {
         const QVariantList key{keys.value(0), keys.value(1), keys.value(2)};
         RunTempSql(false,
-                   QStringLiteral("select Count(*) from NDTAIL where ABFS='S' and TAG='D' and ICD1=? and ICD2=? and ICD3=?"),
+                   QStringLiteral("select Count(*) from NDTAIL where %1 and TAG='D' and ICD1=? and ICD2=? and ICD3=?")
+                       .arg(KeyedLevel('S')),
                    key);
         const int users = dMf->sQTmp.value(0).toInt();
         dMf->sQTmp.close();
@@ -139,8 +140,9 @@ void LineItemList::RecalcUnitPriceRow()
 {
     Dataset &ds = rows();
     RunTempSql(false,
-               QStringLiteral("select sum(PCST12),sum(LCST12), sum(SCST12) from NDTAIL where ABFS='X' and ICD1=? and "
-                              "ICD2=? and ICD3=?"),
+               QStringLiteral("select sum(PCST12),sum(LCST12), sum(SCST12) from NDTAIL where %1 and ICD1=? and "
+                              "ICD2=? and ICD3=?")
+                   .arg(KeyedLevel('X')),
                {ds.value("ICD1"), ds.value("ICD2"), ds.value("ICD3")});
     const Dataset &sums = dMf->sQTmp;
     const double material = double(Currency::truncOf(sums.value(0).toDouble()));

@@ -57,7 +57,7 @@ std::set<int> NamedSlots(const RatePlace &place)
 
 QString RatePlace::Where() const
 {
-    return kind == BreakdownRows ? QStringLiteral("ABFS='X' and ICD1=? and ICD2=? and ICD3=?")
+    return kind == BreakdownRows ? KeyedLevel('X') + QStringLiteral(" and ICD1=? and ICD2=? and ICD3=?")
                                  : QStringLiteral("ABFS='S' and ACODE=? and BCODE=? and SCODE=?");
 }
 

@@ -25,7 +25,8 @@ struct RatePlace {
     static RatePlace Breakdown(int i1, int i2, int i3) { return {BreakdownRows, i1, i2, i3}; }
 
     // The condition that picks the place's rows, "ABFS='S' and ACODE=? and BCODE=? and
-    // SCODE=?" or "ABFS='X' and ICD1=? and ICD2=? and ICD3=?", and its values in order.
+    // SCODE=?" or the breakdown rows of ICD1=? and ICD2=? and ICD3=? (KeyedLevel('X')), and
+    // its values in order.
     QString Where() const;
     QVariantList Keys() const { return {key1, key2, key3}; }
     // The data module's dataset whose screen lists the place: TSlst or Tdtail.

@@ -73,9 +73,15 @@ int OpenListLevel()
     return dMf->TFlst.isActive() ? 2 : 1;
 }
 
+QString KeyedLevel(char level)
+{
+    return QStringLiteral("ABFS||''='%1'").arg(QLatin1Char(level));
+}
+
 void DeleteDetailRows(int i1, int i2, int i3)
 {
-    RunTempSql(true, QStringLiteral("Delete from NDTAIL where ABFS='X' and ICD1=? and ICD2=? and ICD3=?"), {i1, i2, i3});
+    RunTempSql(true, QStringLiteral("Delete from NDTAIL where %1 and ICD1=? and ICD2=? and ICD3=?").arg(KeyedLevel('X')),
+               {i1, i2, i3});
     CommitWork();
 }
 
@@ -92,9 +98,9 @@ void PurgeOrphanDetails()
     triples.open();
     // Outside the node: not all of the node's keys at once.
     const QString outside = node.clauses.mid(5);
-    const QString countSql = QStringLiteral("select count(*) from NDTAIL\nwhere TAG='D' and ABFS='S'\n"
-                                            "and ICD1=?\nand ICD2=?\nand ICD3=?\nand not (%1)")
-                                 .arg(outside);
+    const QString countSql = QStringLiteral("select count(*) from NDTAIL\nwhere TAG='D' and %1\n"
+                                            "and ICD1=?\nand ICD2=?\nand ICD3=?\nand not (%2)")
+                                 .arg(KeyedLevel('S'), outside);
     for (triples.first(); !triples.eof(); triples.next()) {
         const int i1 = triples.value(0).toInt();
         const int i2 = triples.value(1).toInt();
@@ -121,7 +127,8 @@ void ShiftDetailOrder(int n)
 {
     const Dataset &items = dMf->TSlst;
     RunTempSql(true,
-               QStringLiteral("UpDate NDTAIL Set ODRF=ODRF+1 where ODRF>=? and ABFS='X' and ICD1=? and ICD2=? and ICD3=?"),
+               QStringLiteral("UpDate NDTAIL Set ODRF=ODRF+1 where ODRF>=? and %1 and ICD1=? and ICD2=? and ICD3=?")
+                   .arg(KeyedLevel('X')),
                {n, items.value("ICD1"), items.value("ICD2"), items.value("ICD3")});
     CommitWork();
 }

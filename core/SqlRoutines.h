@@ -12,6 +12,13 @@ namespace vek {
 // database pass to the caller as DatabaseError.
 void RunTempSql(bool execute, const QString &sql, const QVariantList &params = {});
 
+// The condition ABFS='level' for a statement that also picks rows by a breakdown key
+// (ICD1-3), written as an expression that no index serves: the engine then finds the rows
+// by the key's index alone. Given the level's index too, it would walk every entry of the
+// level for each key, as it does while the indexes carry no statistics (the template's,
+// however many rows come later).
+QString KeyedLevel(char level);
+
 // Commits the working connection's transaction; on failure rolls it back and shows
 // "처리실패!!", and the caller goes on. Inside a running command (WorkTransaction) the
 // commit is left to the command's end.

@@ -17,7 +17,8 @@ namespace vek {
 namespace {
 
 const QString RateTag = QStringLiteral("R");
-const QString KeyClauses = QStringLiteral(" and ICD1=? and ICD2=? and ICD3=?");
+// The rows of the breakdown's key.
+const QString KeyRows = KeyedLevel('X') + QStringLiteral(" and ICD1=? and ICD2=? and ICD3=?");
 
 int Order(const Dataset &rows)
 {
@@ -52,7 +53,7 @@ void BreakdownList::Open(const BreakdownKey &key, bool readOnly)
     Dataset &ds = rows();
     ds.close();
     ds.setCachedUpdates(readOnly);
-    ds.setCommandText(QStringLiteral("select * from NDTAIL where ABFS='X' and  ICD1=? and ICD2=? and ICD3=? Order by ODRF"),
+    ds.setCommandText(QStringLiteral("select * from NDTAIL where ") + KeyRows + QStringLiteral(" Order by ODRF"),
                       key.values());
     ds.open();
     // What a close without sClose0 puts back.
@@ -65,8 +66,8 @@ QList<QVariantList> BreakdownList::StoredRows() const
 {
     Dataset &stored = dMf->mvDtail;
     stored.close();
-    stored.setCommandText(QStringLiteral("select RID,%1 from NDTAIL where ABFS='X'").arg(EstimateColumns().join(u','))
-                              + KeyClauses + QStringLiteral(" Order by RID"),
+    stored.setCommandText(QStringLiteral("select RID,%1 from NDTAIL where ").arg(EstimateColumns().join(u',')) + KeyRows
+                              + QStringLiteral(" Order by RID"),
                           key_.values());
     stored.open();
     QList<QVariantList> rows;
@@ -91,7 +92,7 @@ void BreakdownList::TakeBackEdits()
     const QString insert = QStringLiteral("insert into NDTAIL (RID,%1) values (?%2)")
                                .arg(EstimateColumns().join(u','), QStringLiteral(",?").repeated(EstimateColumns().size()));
     RunCommandOnRows(rows(), [&] {
-        RunTempSql(true, QStringLiteral("Delete from NDTAIL where ABFS='X'") + KeyClauses, key_.values());
+        RunTempSql(true, QStringLiteral("Delete from NDTAIL where ") + KeyRows, key_.values());
         // Each row as it was, under its own row key.
         for (const QVariantList &row : opened)
             dMf->SQLConect.execute(insert, row);
@@ -175,7 +176,7 @@ void BreakdownList::ReleaseDependents(Dataset &row)
 
 void BreakdownList::CloseOrderGap(int order)
 {
-    RunTempSql(true, QStringLiteral("UpDate NDTAIL Set ODRF=ODRF-1 where ODRF>? and ABFS='X'") + KeyClauses,
+    RunTempSql(true, QStringLiteral("UpDate NDTAIL Set ODRF=ODRF-1 where ODRF>? and ") + KeyRows,
                QVariantList{order} + key_.values());
 }
 
@@ -243,7 +244,7 @@ int BreakdownList::Cut()
     // The block keeps the breakdown's order, whatever order the engine returns rows in.
     Dataset &marked = dMf->mvDtail;
     marked.close();
-    marked.setCommandText(QStringLiteral("select * from NDTAIL where MVE='T' and ABFS='X'") + KeyClauses
+    marked.setCommandText(QStringLiteral("select * from NDTAIL where MVE='T' and ") + KeyRows
                               + QStringLiteral(" Order by ODRF"),
                           key_.values());
     marked.open();
@@ -254,7 +255,7 @@ int BreakdownList::Cut()
     // The file is complete before any row goes: when it cannot be written nothing is cut.
     WriteMoveFile(block);
     if (!RunCommandOnRows(rows(), [&] {
-            RunTempSql(true, QStringLiteral("Delete from NDTAIL where MVE='T' and ABFS='X'") + KeyClauses,
+            RunTempSql(true, QStringLiteral("Delete from NDTAIL where MVE='T' and ") + KeyRows,
                        key_.values());
             CommitWork();
             rows().refresh();
@@ -284,7 +285,7 @@ QList<QVariantList> BreakdownList::ReadMoveBlock() const
 void BreakdownList::InsertBlock(const QList<QVariantList> &block, int after)
 {
     const qsizetype odrf = EstimateColumns().indexOf("ODRF");
-    RunTempSql(true, QStringLiteral("UpDate NDTAIL Set ODRF=ODRF+? where ODRF>? and ABFS='X'") + KeyClauses,
+    RunTempSql(true, QStringLiteral("UpDate NDTAIL Set ODRF=ODRF+? where ODRF>? and ") + KeyRows,
                QVariantList{int(block.size()), after} + key_.values());
     int order = after;
     for (QVariantList row : block) {
@@ -319,7 +320,7 @@ void BreakdownList::CancelMove()
         return;
     case Marking:
         if (!RunCommandOnRows(rows(), [&] {
-                RunTempSql(true, QStringLiteral("UpDate NDTAIL Set MVE='F' where ABFS='X'") + KeyClauses, key_.values());
+                RunTempSql(true, QStringLiteral("UpDate NDTAIL Set MVE='F' where ") + KeyRows, key_.values());
                 CommitWork();
             }))
             return;
