@@ -75,7 +75,7 @@ void Dataset::addCalcField(const QString &name, QMetaType::Type type)
     calcTypes_.push_back(type);
 }
 
-bool Dataset::isCalcField(const QString &name) const
+bool Dataset::isCalcField(FieldName name) const
 {
     const int index = fieldIndex(name);
     return index >= dataFieldCount_;
@@ -86,7 +86,7 @@ void Dataset::setDisplayFormat(const QString &field, const QString &format)
     displayFormats_.insert(field.toUpper(), format);
 }
 
-QString Dataset::displayText(const QString &field) const
+QString Dataset::displayText(FieldName field) const
 {
     const int index = fieldIndex(field);
     const QString text = formatDisplay(value(field), index);
@@ -99,7 +99,7 @@ QVariant Dataset::valueOf(int recNo, int field) const
         return value(field);
     if (recNo < 0 || recNo >= recordCount() || field < 0 || field >= fields_.size())
         return QVariant();
-    return calculated(rows_[size_t(visible_[size_t(recNo)])]).values[size_t(field)];
+    return fieldOf(rows_[size_t(visible_[size_t(recNo)])], field);
 }
 
 QString Dataset::displayTextOf(int recNo, int field) const
@@ -122,7 +122,20 @@ QString Dataset::formatDisplay(const QVariant &v, int field) const
     return v.toString();
 }
 
-int Dataset::fieldIndex(const QString &name) const
+int Dataset::fieldIndex(FieldName name) const
+{
+    if (name.text())
+        return textFieldIndex(*name.text());
+    const QLatin1StringView literal = name.literal();
+    const auto found = literalFields_.constFind(literal.data());
+    if (found != literalFields_.constEnd() && QLatin1StringView(found->letters) == literal)
+        return found->index;
+    const int index = textFieldIndex(QString(literal));
+    literalFields_.insert(literal.data(), {QByteArray(literal.data(), literal.size()), index});
+    return index;
+}
+
+int Dataset::textFieldIndex(const QString &name) const
 {
     auto found = fieldIndex_.constFind(name);
     if (found != fieldIndex_.constEnd())
@@ -159,8 +172,10 @@ void Dataset::open()
         fields_.append(calcNames_.at(int(i)));
         fieldTypes_.push_back(calcTypes_[i]);
     }
-    for (int i = 0; i < fields_.size(); ++i)
+    for (int i = 0; i < fields_.size(); ++i) {
         fieldIndex_.insert(fields_.at(i), i);
+        textCapacities_.push_back(TextCapacity(fields_.at(i)));
+    }
 
     state_ = DatasetState::Browse;
     while (query.next()) {
@@ -188,7 +203,9 @@ void Dataset::close()
     state_ = DatasetState::Inactive;
     fields_.clear();
     fieldIndex_.clear();
+    literalFields_.clear();
     fieldTypes_.clear();
+    textCapacities_.clear();
     dataFieldCount_ = 0;
     rows_.clear();
     visible_.clear();
@@ -330,6 +347,12 @@ const Dataset::Row &Dataset::calculated(const Row &row) const
     return row;
 }
 
+const QVariant &Dataset::fieldOf(const Row &row, int field) const
+{
+    // A stored field is what was read: no call for the row's calculated fields.
+    return (field < dataFieldCount_ ? row : calculated(row)).values[size_t(field)];
+}
+
 QVariant Dataset::value(int index) const
 {
     if (index >= dataFieldCount_)
@@ -340,27 +363,27 @@ QVariant Dataset::value(int index) const
     return values[size_t(index)];
 }
 
-QVariant Dataset::value(const QString &field) const
+QVariant Dataset::value(FieldName field) const
 {
     const int index = fieldIndex(field);
     if (index < 0 && isActive())
-        throw DatabaseError(QStringLiteral("%1: 필드 %2 이(가) 없습니다").arg(name(), field));
+        throw DatabaseError(QStringLiteral("%1: 필드 %2 이(가) 없습니다").arg(name(), field.toString()));
     return value(index);
 }
 
-QVariant Dataset::valueAt(int row, const QString &field) const
+QVariant Dataset::valueAt(int row, FieldName field) const
 {
     const int index = fieldIndex(field);
     if (index < 0 || row < 0 || size_t(row) >= rows_.size())
         return QVariant();
-    return calculated(rows_[size_t(row)]).values[size_t(index)];
+    return fieldOf(rows_[size_t(row)], index);
 }
 
-void Dataset::setValue(const QString &field, const QVariant &value)
+void Dataset::setValue(FieldName field, const QVariant &value)
 {
     const int index = fieldIndex(field);
     if (index < 0)
-        throw DatabaseError(QStringLiteral("%1: 필드 %2 이(가) 없습니다").arg(name(), field));
+        throw DatabaseError(QStringLiteral("%1: 필드 %2 이(가) 없습니다").arg(name(), field.toString()));
     const bool calc = index >= dataFieldCount_;
     std::vector<QVariant> *values = nullptr;
     if (state_ == DatasetState::CalcFields && calc)
@@ -368,9 +391,9 @@ void Dataset::setValue(const QString &field, const QVariant &value)
     else if ((state_ == DatasetState::Edit || state_ == DatasetState::Insert) && !calc)
         values = &buffer_.values;
     if (!values)
-        throw DatabaseError(QStringLiteral("%1: 필드 %2 을(를) 지금 바꿀 수 없습니다").arg(name(), field));
+        throw DatabaseError(QStringLiteral("%1: 필드 %2 을(를) 지금 바꿀 수 없습니다").arg(name(), field.toString()));
     const QMetaType type(fieldTypes_[size_t(index)]);
-    QVariant stored = value.isNull() ? QVariant() : FitColumnValue(fields_.at(index), value);
+    QVariant stored = value.isNull() ? QVariant() : FitTextCapacity(textCapacities_[size_t(index)], value);
     if (!stored.isNull() && stored.metaType() != type)
         stored.convert(type);
     (*values)[size_t(index)] = stored;
@@ -707,6 +730,17 @@ void Dataset::setFilter(Filter filter)
         setFiltered(true);
 }
 
+void Dataset::setFilter(Filter filter, std::vector<int> passing)
+{
+    filter_ = std::move(filter);
+    filtered_ = true;
+    if (!isActive())
+        return;
+    requireBrowse("filter");
+    visible_ = std::move(passing);
+    showFirstVisible();
+}
+
 void Dataset::setFiltered(bool filtered)
 {
     filtered_ = filtered;
@@ -714,6 +748,11 @@ void Dataset::setFiltered(bool filtered)
         return;
     requireBrowse("filter");
     rebuildVisible();
+    showFirstVisible();
+}
+
+void Dataset::showFirstVisible()
+{
     current_ = visible_.empty() ? -1 : 0;
     bof_ = true;
     eof_ = visible_.empty();

@@ -26,6 +26,23 @@ struct Bookmark {
     QVariant key;
 };
 
+// A field's name as a caller gives it: a literal (a text constant), which a dataset resolves
+// to its field once and then finds by its address, or a text, looked up by its letters.
+class FieldName {
+public:
+    FieldName(const char *literal) : literal_(literal) {}
+    FieldName(QLatin1StringView literal) : literal_(literal) {}
+    FieldName(const QString &text) : text_(&text) {}
+
+    const QString *text() const { return text_; }
+    QLatin1StringView literal() const { return literal_; }
+    QString toString() const { return text_ ? *text_ : QString(literal_); }
+
+private:
+    QLatin1StringView literal_;
+    const QString *text_ = nullptr;
+};
+
 // The toolkit's dataset over one select: its command text, the rows it read, a current
 // row, bookmarks, calculated fields, the before/after hooks of the data module, a
 // client-side filter and a disable-controls count. Posts reach the update table through
@@ -60,11 +77,11 @@ public:
 
     // A field filled by the calculated-fields hook, not stored.
     void addCalcField(const QString &name, QMetaType::Type type);
-    bool isCalcField(const QString &name) const;
+    bool isCalcField(FieldName name) const;
     void setDisplayFormat(const QString &field, const QString &format);
     QString displayFormat(const QString &field) const { return displayFormats_.value(field.toUpper()); }
     // The current row's value of field as a grid shows it (its display format applied).
-    QString displayText(const QString &field) const;
+    QString displayText(FieldName field) const;
     // The value of the field at index field in the row at place recNo among the rows that
     // pass the filter (the edit buffer for the current row while editing), and its text as
     // a grid shows it: what a grid needs to show rows other than the current one.
@@ -84,7 +101,8 @@ public:
     int fieldCount() const { return fields_.size(); }
     QString fieldName(int index) const { return fields_.at(index); }
     QMetaType::Type fieldType(int index) const { return fieldTypes_.at(size_t(index)); }
-    int fieldIndex(const QString &name) const;
+    // The index of the field (any case), or -1.
+    int fieldIndex(FieldName name) const;
 
     // Rows that pass the filter; recNo() is the current one's place among them (0 first).
     int recordCount() const { return int(visible_.size()); }
@@ -100,17 +118,17 @@ public:
 
     // The current row's value (the edit buffer while editing). A database NULL, and every
     // value without a row, is an invalid QVariant (a typed default variant is no null in Qt 6).
-    QVariant value(const QString &field) const;
+    QVariant value(FieldName field) const;
     QVariant value(int index) const;
-    int asInteger(const QString &field) const { return value(field).toInt(); }
-    double asDouble(const QString &field) const { return value(field).toDouble(); }
-    QString asString(const QString &field) const { return value(field).toString(); }
+    int asInteger(FieldName field) const { return value(field).toInt(); }
+    double asDouble(FieldName field) const { return value(field).toDouble(); }
+    QString asString(FieldName field) const { return value(field).toString(); }
     // field of the row at index row of all rows read, filtered or not.
-    QVariant valueAt(int row, const QString &field) const;
+    QVariant valueAt(int row, FieldName field) const;
     int totalRowCount() const { return int(rows_.size()); }
     // Sets a field of the edit buffer (a calculated field inside the calculated-fields
     // hook); texts are cut to their column's capacity.
-    void setValue(const QString &field, const QVariant &value);
+    void setValue(FieldName field, const QVariant &value);
 
     void edit();
     // A new row before the current one (insert) or after the last (append); the
@@ -141,6 +159,10 @@ public:
     bool gotoBookmark(const Bookmark &bookmark);
 
     void setFilter(Filter filter);
+    // Filters to filter whose passing rows the caller knows already: passing, the indexes
+    // (among all rows read, in order) of exactly the rows filter lets through. Costs what
+    // they number, not a pass over every row.
+    void setFilter(Filter filter, std::vector<int> passing);
     void setFiltered(bool filtered);
     bool filtered() const { return filtered_; }
 
@@ -176,14 +198,18 @@ private:
         bool calculated = false;
     };
 
+    int textFieldIndex(const QString &name) const;
     const std::vector<QVariant> &activeValues() const;
     QString formatDisplay(const QVariant &value, int field) const;
     Row *currentRow();
     const Row *currentRow() const;
     void calculate(Row &row);
     const Row &calculated(const Row &row) const;
+    const QVariant &fieldOf(const Row &row, int field) const;
     void calculateActive() const;
     void rebuildVisible();
+    // The first row that passes the filter becomes current; the grids are told.
+    void showFirstVisible();
     void setCurrent(int recNo);
     void beginNewRow(bool atEnd);
     // Writes row; an update writes only the columns that differ from original, when given.
@@ -205,7 +231,15 @@ private:
 
     QStringList fields_;
     QHash<QString, int> fieldIndex_;
+    // The fields literals named, by the literal's address, with its letters to tell a
+    // literal from another text that came to use the same address.
+    struct LiteralField {
+        QByteArray letters;
+        int index;
+    };
+    mutable QHash<const char *, LiteralField> literalFields_;
     std::vector<QMetaType::Type> fieldTypes_;
+    std::vector<int> textCapacities_; // of each field, as TextCapacity gives it
     int dataFieldCount_ = 0;
     QStringList calcNames_;
     std::vector<QMetaType::Type> calcTypes_;

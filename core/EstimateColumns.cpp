@@ -32,7 +32,11 @@ int TextCapacity(const QString &column)
 
 QVariant FitColumnValue(const QString &column, const QVariant &value)
 {
-    const int capacity = TextCapacity(column);
+    return FitTextCapacity(TextCapacity(column), value);
+}
+
+QVariant FitTextCapacity(int capacity, const QVariant &value)
+{
     if (capacity < 0 || value.isNull() || value.typeId() != QMetaType::QString)
         return value;
     const QString text = value.toString();
@@ -69,13 +73,18 @@ const QString EstimateInsertSql = QStringLiteral(
 
 void InsertEstimateRow(WorkConnection &connection, const QVariantList &values)
 {
-    const QStringList &columns = EstimateColumns();
-    if (values.size() != columns.size())
-        throw DatabaseError(QStringLiteral("NDTAIL: %1 values for %2 columns").arg(values.size()).arg(columns.size()));
+    static const std::vector<int> capacities = [] {
+        std::vector<int> each;
+        for (const QString &column : EstimateColumns())
+            each.push_back(TextCapacity(column));
+        return each;
+    }();
+    if (size_t(values.size()) != capacities.size())
+        throw DatabaseError(QStringLiteral("NDTAIL: %1 values for %2 columns").arg(values.size()).arg(capacities.size()));
     QVariantList fitted;
     fitted.reserve(values.size());
     for (int i = 0; i < values.size(); ++i)
-        fitted.append(FitColumnValue(columns.at(i), values.at(i)));
+        fitted.append(FitTextCapacity(capacities[size_t(i)], values.at(i)));
     connection.execute(EstimateInsertSql, fitted);
 }
 

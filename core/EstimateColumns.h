@@ -24,6 +24,8 @@ int TextCapacity(const QString &column);
 // value as column keeps it: a text longer than the column's capacity is cut on a letter
 // boundary (never half a Korean letter); other values are returned unchanged.
 QVariant FitColumnValue(const QString &column, const QVariant &value);
+// The same for a column of capacity (TextCapacity's answer, looked up once for many values).
+QVariant FitTextCapacity(int capacity, const QVariant &value);
 
 // The 44 values of a row in table order: those given by column name, and for every other
 // column 0, an empty text, or 'F' for MVE (not marked).

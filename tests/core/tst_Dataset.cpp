@@ -183,6 +183,14 @@ private slots:
         QCOMPARE(names(ds), (QStringList{"a", "c", "e"}));
         ds.setFiltered(false);
         QCOMPARE(ds.recordCount(), 5);
+        // The same filter with the rows it passes given: those rows, and again after a refresh.
+        QSignalSpy resets(&ds, &Dataset::rowsReset);
+        ds.setFilter([](const Dataset &d, int row) { return d.valueAt(row, "ODRF").toInt() >= 4; }, {3, 4});
+        QCOMPARE(resets.count(), 1);
+        QCOMPARE(ds.recNo(), 0);
+        QCOMPARE(names(ds), (QStringList{"d", "e"}));
+        ds.refresh();
+        QCOMPARE(names(ds), (QStringList{"d", "e"}));
     }
 
     void cachedUpdatesReachTheTableOnApply()
@@ -305,6 +313,34 @@ private slots:
         QCOMPARE(db->scalar("select count(*) from NDTAIL").toInt(), 5);
         QCOMPARE(db->scalar("select count(*) from NDTAIL where " + key + " is null or " + key + "=0").toInt(),
                  key == "ACODE" ? 0 : 5);
+    }
+
+    // A name given as a literal, as a Latin-1 view or as a text, in any case, finds the same
+    // field; a buffer that held one name and then another finds each in turn, and a
+    // reopened select with other columns finds its own.
+    void fieldsAreFoundHoweverTheirNamesCome()
+    {
+        Dataset &ds = workItems();
+        const int name = ds.fieldIndex(QStringLiteral("NAME"));
+        QVERIFY(name >= 0);
+        QCOMPARE(ds.fieldIndex("NAME"), name);
+        QCOMPARE(ds.fieldIndex("name"), name);
+        QCOMPARE(ds.fieldIndex(QLatin1StringView("Name")), name);
+        QCOMPARE(ds.fieldIndex("NOSUCHFIELD"), -1);
+        char buffer[8] = "NAME";
+        QCOMPARE(ds.asString(buffer), QStringLiteral("a"));
+        qstrcpy(buffer, "ODRF");
+        QCOMPARE(ds.asInteger(buffer), 1);
+        qstrcpy(buffer, "NAME");
+        QCOMPARE(ds.asString(buffer), QStringLiteral("a"));
+        ds.close();
+        ds.setCommandText("select ODRF, NAME from NDTAIL where ABFS='A' Order by ODRF");
+        ds.open();
+        QCOMPARE(ds.fieldIndex("NAME"), 1);
+        QCOMPARE(ds.fieldIndex("RID"), -1);
+        ds.edit();
+        ds.setValue("NAME", QStringLiteral("가나다라마바사아자차카타파하가나다"));
+        QCOMPARE(ds.asString("NAME"), QStringLiteral("가나다라마바사아자차카타파하가"));
     }
 
     void aQueryWithoutRowKeyIsReadOnly()
