@@ -10,7 +10,7 @@
 #include "core/WorkConnection.h"
 
 #include <QFile>
-#include <QScopeGuard>
+#include <QSqlQuery>
 
 #include <cerrno>
 #include <cmath>
@@ -123,18 +123,25 @@ void WriteEstimateDocument(const QString &path, const QString &projectName)
 
 void WriteEstimateDocument(const QString &path, const QString &projectName, const DocumentProgress &progress)
 {
-    Dataset &rows = dMf->TnDtail;
-    const auto closeRows = qScopeGuard([&rows] { rows.close(); });
+    WorkConnection &connection = dMf->SQLConect;
     try {
-        rows.open();
+        QSqlQuery count = connection.select(QStringLiteral("select count(*) from NDTAIL"));
+        const int total = count.next() ? count.value(0).toInt() : 0;
+        count.finish();
         RecordFileWriter file(path);
-        file.write(TEstimateRecord::Header(projectName, rows.recordCount()));
-        PercentSteps steps(rows.recordCount(), progress);
+        file.write(TEstimateRecord::Header(projectName, total));
+        PercentSteps steps(total, progress);
+        // The rows stream from the engine to the file: a large estimate is never held whole.
+        QSqlQuery rows = connection.select(dMf->TnDtail.commandText());
+        QVariantList values(EstimateColumns().size());
         int written = 0;
-        ForEachEstimateRow(rows, [&](const QVariantList &values) {
+        while (rows.next()) {
+            for (int i = 0; i < values.size(); ++i)
+                values[i] = rows.isNull(i) ? QVariant() : rows.value(i);
             file.writeRow(values);
             steps.reach(++written);
-        });
+        }
+        rows.finish();
         file.commit();
     } catch (const DatabaseError &error) {
         throw DocumentError::CannotSave(path, error.message());

@@ -22,8 +22,8 @@ QString ReadEstimateDocument(const QString &path);
 // row count or 100 when it announces none.
 QString ReadEstimateDocument(const QString &path, const DocumentProgress &progress);
 
-// Writes the header (projectName, the row count) and one record per row of TnDtail to the
-// document at path. The file is replaced only when it is complete: on failure (a file that
+// Writes the header (projectName, the row count) and one record per row of TnDtail's select
+// to the document at path, each row as it is read. The file is replaced only when it is complete: on failure (a file that
 // cannot be written, a number beyond the fixed-point range, a database error) it throws
 // DocumentError and the old file is left as it was.
 void WriteEstimateDocument(const QString &path, const QString &projectName);
