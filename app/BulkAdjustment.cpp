@@ -4,9 +4,12 @@
 #include "core/ProgramState.h"
 #include "core/Recalc.h"
 #include "core/SqlRoutines.h"
+#include "core/RowAmounts.h"
 #include "core/WaitWindow.h"
+#include "core/WorkConnection.h"
 
 #include <QColor>
+#include <QSqlQuery>
 
 
 namespace vek {
@@ -50,37 +53,47 @@ public:
     GaugeWindow &operator=(const GaugeWindow &) = delete;
 };
 
-// Walks the adjustable line items and breakdown rows of the estimate in TmFst, closed
-// however the walk ends.
-void AdjustEstimateRows(const QString &field, Currency p)
+// Walks the adjustable line items and breakdown rows of the estimate as the engine gives
+// them, each row written back at once by one prepared update: however large the estimate,
+// no more than one row is held.
+void AdjustEstimateRows(BulkTarget target, Currency p)
 {
-    Dataset &rows = dMf->TmFst;
-    rows.close();
-    rows.setCommandText(QStringLiteral("select * from NDTAIL where (ABFS='S' or ABFS='X') and "
-                                       "(TAG<>'T' and TAG<>'R' and TAG<>'M' and TAG<>'D') Order by ODRF"));
-    rows.open();
-    struct Closing {
-        Dataset &rows;
-        ~Closing() { rows.close(); }
-    } closing{rows};
-    FrozenControls frozen(rows);
-    const int count = rows.recordCount();
+    const QString rowsOfEstimate = QStringLiteral(
+        " from NDTAIL where (ABFS='S' or ABFS='X') and (TAG<>'T' and TAG<>'R' and TAG<>'M' and TAG<>'D')");
+    WorkConnection &connection = dMf->SQLConect;
+    // The rows are read in the transaction their updates go to.
+    connection.startTransaction();
+    QSqlQuery count = connection.select(QStringLiteral("select count(*)") + rowsOfEstimate);
+    const int total = count.next() ? count.value(0).toInt() : 0;
+    count.finish();
+    enum { Key, Tag, Level, Quantity, Material, Labour, Expense, Supplied };
+    QSqlQuery rows = connection.select(QStringLiteral("select RID, TAG, ABFS, INO, PCST11, LCST11, SCST11, RECV")
+                                       + rowsOfEstimate + QStringLiteral(" Order by ODRF"));
+    QSqlQuery &update = connection.statement(QStringLiteral("update NDTAIL set %1=?, PCST12=?, LCST12=?, SCST12=?, "
+                                                            "CSTTAL=? where RID=?")
+                                                 .arg(BulkTargetField(target)));
+    static constexpr double RowPrices::*AdjustedPrice[] = {&RowPrices::material, &RowPrices::labour,
+                                                           &RowPrices::expense, &RowPrices::quantity};
     int done = 0;
     int shown = 0;
-    for (rows.first(); !rows.eof(); rows.next()) {
-        if (Adjustable(rows.asString("TAG"))) {
-            AdjustCurrentRow(rows, field, p);
-            if (rows.asString("ABFS") == QLatin1String("X"))
-                StoreBreakdownAmounts(rows);
-            else
-                StoreLineItemAmounts(rows);
-            rows.post();
+    // A CHAR column comes padded with blanks.
+    const auto text = [&rows](int column) { return rows.value(column).toString().trimmed(); };
+    while (rows.next()) {
+        if (Adjustable(text(Tag))) {
+            RowPrices prices{rows.value(Quantity).toDouble(), rows.value(Material).toDouble(),
+                             rows.value(Labour).toDouble(), rows.value(Expense).toDouble(),
+                             rows.value(Supplied).toDouble() != 0};
+            double &value = prices.*AdjustedPrice[int(target)];
+            value = AdjustByPercent(Currency::fromDouble(value), p).toDouble();
+            const bool detail = text(Level) == QLatin1String("X");
+            const StoredAmounts amounts = StoredAmountsOf(detail ? DetailRule : LineItemRule, prices);
+            ExecuteBound(update, {value, amounts.material, amounts.labour, amounts.expense, amounts.total,
+                                  rows.value(Key)});
         }
-        const int percent = qRound(100.0 * ++done / count);
+        const int percent = qRound(100.0 * ++done / total);
         if (percent != shown)
             SetWaitGauge(shown = percent);
     }
-    rows.applyUpdates();
 }
 
 } // namespace
@@ -155,7 +168,7 @@ bool AdjustWholeEstimate(BulkTarget target, Currency p)
         return true;
     GaugeWindow gauge;
     WorkTransaction command(dMf->SQLConect);
-    AdjustEstimateRows(BulkTargetField(target), p);
+    AdjustEstimateRows(target, p);
     if (target == BulkTarget::Labour) {
         RunTempSql(true, QStringLiteral("Update nDtail Set LCST11=LCST11+(LCST11*?/100) where TAG='M' and ABFS='S'"),
                    {p.toDouble()});

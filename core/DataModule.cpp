@@ -80,15 +80,6 @@ QString ListText(const Dataset &ds, int recNo, int field, const QString &text)
     return text;
 }
 
-// How a list truncates its amounts: line items to whole units, breakdown rows to one
-// decimal, each with its own material amount.
-struct AmountRule {
-    double (*truncate)(double);
-    double (*material)(double quantity, double price);
-};
-const AmountRule LineItemRule{IntWithMargin, LineMaterialAmount};
-const AmountRule DetailRule{IntWithMarginTenths, DetailMaterialAmount};
-
 double Labour(const Dataset &ds, const AmountRule &rule)
 {
     return rule.truncate(ds.asDouble("INO") * ds.asDouble("LCST11"));
@@ -172,16 +163,13 @@ void StoreShownAmounts(Dataset &ds, const AmountRule &rule)
 {
     if (ds.asString("TAG") == "T")
         return;
-    const double labour = Labour(ds, rule);
-    const double expense = Expense(ds, rule);
-    const double material = HasSuppliedMaterial(ds) ? 0.0 : Material(ds, rule);
-    const double total = HasSuppliedMaterial(ds) ? labour + expense : FixedPointTotal(labour, expense, material);
-    for (double amount : {labour, expense, material, total})
-        RequireFixedPointRange(amount);
-    ds.setValue("LCST12", labour);
-    ds.setValue("SCST12", expense);
-    ds.setValue("PCST12", material);
-    ds.setValue("CSTTAL", total);
+    const StoredAmounts amounts = StoredAmountsOf(
+        rule, {ds.asDouble("INO"), ds.asDouble("PCST11"), ds.asDouble("LCST11"), ds.asDouble("SCST11"),
+               HasSuppliedMaterial(ds)});
+    ds.setValue("LCST12", amounts.labour);
+    ds.setValue("SCST12", amounts.expense);
+    ds.setValue("PCST12", amounts.material);
+    ds.setValue("CSTTAL", amounts.total);
 }
 
 } // namespace

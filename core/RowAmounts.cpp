@@ -59,4 +59,20 @@ double FixedPointTotal(double labour, double expense, double material)
     return (Currency::fromDouble(expense) + Currency::fromDouble(labour) + Currency::fromDouble(material)).toDouble();
 }
 
+const AmountRule LineItemRule{IntWithMargin, LineMaterialAmount};
+const AmountRule DetailRule{IntWithMarginTenths, DetailMaterialAmount};
+
+StoredAmounts StoredAmountsOf(const AmountRule &rule, const RowPrices &prices)
+{
+    StoredAmounts amounts;
+    amounts.labour = rule.truncate(prices.quantity * prices.labour);
+    amounts.expense = rule.truncate(prices.quantity * prices.expense);
+    amounts.material = prices.supplied ? 0.0 : rule.material(prices.quantity, prices.material);
+    amounts.total = prices.supplied ? amounts.labour + amounts.expense
+                                    : FixedPointTotal(amounts.labour, amounts.expense, amounts.material);
+    for (double amount : {amounts.labour, amounts.expense, amounts.material, amounts.total})
+        RequireFixedPointRange(amount);
+    return amounts;
+}
+
 } // namespace vek

@@ -24,6 +24,33 @@ double DetailMaterialAmount(double quantity, double materialPrice);
 // The row total of labour, expense and material amounts, summed in fixed point.
 double FixedPointTotal(double labour, double expense, double material);
 
+// How a list truncates its amounts: line items to whole units, breakdown rows to one
+// decimal, each with its own material amount.
+struct AmountRule {
+    double (*truncate)(double);
+    double (*material)(double quantity, double price);
+};
+extern const AmountRule LineItemRule;
+extern const AmountRule DetailRule;
+
+// The prices of a row that its amounts follow from.
+struct RowPrices {
+    double quantity;
+    double material;
+    double labour;
+    double expense;
+    bool supplied; // RECV set: the material is supplied, its amount 0
+};
+struct StoredAmounts {
+    double material;
+    double labour;
+    double expense;
+    double total;
+};
+// The amounts a row of prices stores by rule when it is posted. Throws NumberError when
+// one lies beyond the fixed-point range.
+StoredAmounts StoredAmountsOf(const AmountRule &rule, const RowPrices &prices);
+
 // Throws NumberError, with a message for the user naming the number, when value lies
 // beyond what a fixed-point value holds: no roll-up, formula or document could carry it.
 void RequireFixedPointRange(double value);
