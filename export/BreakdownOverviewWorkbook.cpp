@@ -110,8 +110,9 @@ void BreakdownOverviewWorkbook::RebuildScratch()
 
 void BreakdownOverviewWorkbook::ShowBreakdown(const Key &key)
 {
-    Tdtail_.setFilter([this, key](const Dataset &, int row) { return rowKeys_[size_t(row)] == key; });
-    Tdtail_.setFiltered(true);
+    const auto rows = rowsOfKey_.find(key);
+    Tdtail_.setFilter([this, key](const Dataset &, int row) { return rowKeys_[size_t(row)] == key; },
+                      rows == rowsOfKey_.end() ? std::vector<int>() : rows->second);
     Tdtail_.first();
 }
 
@@ -158,9 +159,13 @@ void BreakdownOverviewWorkbook::AddTotalRows()
 void BreakdownOverviewWorkbook::ReadRowKeys()
 {
     rowKeys_.clear();
-    for (int row = 0; row < Tdtail_.totalRowCount(); ++row)
-        rowKeys_.emplace_back(Tdtail_.valueAt(row, "ICD1").toInt(), Tdtail_.valueAt(row, "ICD2").toInt(),
-                              Tdtail_.valueAt(row, "ICD3").toInt());
+    rowsOfKey_.clear();
+    for (int row = 0; row < Tdtail_.totalRowCount(); ++row) {
+        const Key key{Tdtail_.valueAt(row, "ICD1").toInt(), Tdtail_.valueAt(row, "ICD2").toInt(),
+                      Tdtail_.valueAt(row, "ICD3").toInt()};
+        rowKeys_.push_back(key);
+        rowsOfKey_[key].push_back(row);
+    }
 }
 
 void BreakdownOverviewWorkbook::RecalcRateRow(int n)

@@ -59,7 +59,7 @@ public:
 private:
     using Key = std::tuple<int, int, int>;
     Key CurrentKey() const;
-    // The breakdown key of every row Tdtail read, for its filter.
+    // The breakdown key of every row Tdtail read, and the rows of each key, for its filter.
     void ReadRowKeys();
     // Filters Tdtail to the breakdown of key and goes to its first row.
     void ShowBreakdown(const Key &key);
@@ -73,6 +73,7 @@ private:
     bool attached_ = false;
     bool cachedUpdates_;
     std::vector<Key> rowKeys_;
+    std::map<Key, std::vector<int>> rowsOfKey_;
     // The ODRF of each breakdown's total row, by key.
     std::map<Key, int> totalOdrf_;
 };
