@@ -4,11 +4,13 @@
 #include "core/SqlRoutines.h"
 #include "core/WaitWindow.h"
 
+#include <QSqlQuery>
 #include <QStringList>
 
 #include <array>
+#include <map>
 #include <set>
-
+#include <tuple>
 #include <utility>
 
 namespace vek {
@@ -99,10 +101,31 @@ RollupSums WalkGroupList(const QString &sql, const QVariantList &params)
 }
 
 // The members of a breakdown's rate row: its breakdown's other rows but rate rows.
-const QString BreakdownMembers = QStringLiteral(" and TAG<>'R' and ABFS='X' and ICD1=? and ICD2=? and ICD3=?");
+const QString BreakdownMembers =
+    QStringLiteral(" and TAG<>'R' and %1 and ICD1=? and ICD2=? and ICD3=?").arg(KeyedLevel('X'));
 // The members of a line-item rate row: the line items of its node of the base kinds.
 const QString ItemMembers =
     QStringLiteral(" and TAG in ('P','L','C','N','D') and ABFS='S' and ACODE=? and BCODE=? and SCODE=?");
+
+// Puts the current row of cursor in edit state with prices.
+void StoreRatePrices(Dataset &cursor, const RatePrices &prices)
+{
+    cursor.edit();
+    cursor.setValue("PCST11", prices.material);
+    cursor.setValue("PCST12", prices.material);
+    cursor.setValue("LCST11", prices.labour);
+    cursor.setValue("LCST12", prices.labour);
+    cursor.setValue("SCST11", prices.expense);
+    cursor.setValue("SCST12", prices.expense);
+    cursor.setValue("CSTTAL", prices.material + prices.labour + prices.expense);
+}
+
+// Each unit price of a rate row: the Int of the sum of three of its nine sums.
+RatePrices WholeRatePrices(const double (&sums)[9])
+{
+    const auto whole = [&sums](int first) { return IntOfSum(sums[first] + sums[first + 1] + sums[first + 2]); };
+    return {whole(0), whole(3), whole(6)};
+}
 
 // Puts the rate row at cursor's current row in edit state priced from the rows its slot
 // covers (members: the clauses that pick them, with the values keys): each unit price and
@@ -114,16 +137,78 @@ bool PriceRateRow(Dataset &cursor, const QString &table, const QString &members,
     const int n = cursor.asInteger("NORT");
     if (n < 1 || n > 4)
         return false;
-    const RatePrices prices = RateRowPrices(table, cursor, members, keys);
-    cursor.edit();
-    cursor.setValue("PCST11", prices.material);
-    cursor.setValue("PCST12", prices.material);
-    cursor.setValue("LCST11", prices.labour);
-    cursor.setValue("LCST12", prices.labour);
-    cursor.setValue("SCST11", prices.expense);
-    cursor.setValue("SCST12", prices.expense);
-    cursor.setValue("CSTTAL", prices.material + prices.labour + prices.expense);
+    StoreRatePrices(cursor, RateRowPrices(table, cursor, members, keys));
     return true;
+}
+
+// The nine rate sums of the line-item rate rows, node by node: the members of a node are
+// read once, in the order the rate query reads them (the same statement but the rates,
+// the same index), and every slot and rate triple among them summed in that one pass, the
+// products and their sums taken in doubles as the engine takes them. Each rate row's sums
+// are then those its own query would give, without a query over its node per rate row.
+class ItemRateSums {
+public:
+    // The prices of the rate row at rateRow's current row (of a slot 1-4).
+    RatePrices pricesOf(const Dataset &rateRow)
+    {
+        const int n = rateRow.asInteger("NORT");
+        const Node node{rateRow.asInteger("ACODE"), rateRow.asInteger("BCODE"), rateRow.asInteger("SCODE")};
+        auto found = nodes_.find(node);
+        if (found == nodes_.end())
+            found = nodes_.emplace(node, sumsOf(node)).first;
+        const QString slot = QString::number(n);
+        const QVariant rates[3] = {rateRow.value("PRT" + slot), rateRow.value("LRT" + slot), rateRow.value("SRT" + slot)};
+        if (rates[0].isNull() || rates[1].isNull() || rates[2].isNull())
+            return {}; // no row carries a NULL rate
+        const auto sums = found->second.find({n, rates[0].toDouble(), rates[1].toDouble(), rates[2].toDouble()});
+        return sums == found->second.end() ? RatePrices{} : WholeRatePrices(sums->second.values);
+    }
+
+private:
+    using Node = std::tuple<int, int, int>;
+    using Slot = std::tuple<int, double, double, double>; // n and its three rates
+    struct Sums {
+        double values[9] = {};
+    };
+
+    static std::map<Slot, Sums> sumsOf(const Node &node)
+    {
+        enum { Quantity, FirstPrice = 1, FirstRate = 4 };
+        QSqlQuery members = dMf->SQLConect.select(
+            QStringLiteral("select INO,PCST11,LCST11,SCST11,PRT1,LRT1,SRT1,PRT2,LRT2,SRT2,PRT3,LRT3,SRT3,PRT4,LRT4,"
+                           "SRT4 FROM NDTAIL where")
+                + ItemMembers.mid(4),
+            {std::get<0>(node), std::get<1>(node), std::get<2>(node)});
+        std::map<Slot, Sums> bySlot;
+        while (members.next()) {
+            for (int n = 1; n <= 4; ++n) {
+                const int first = FirstRate + 3 * (n - 1);
+                if (members.isNull(first) || members.isNull(first + 1) || members.isNull(first + 2))
+                    continue;
+                Sums &sums = bySlot[{n, members.value(first).toDouble(), members.value(first + 1).toDouble(),
+                                    members.value(first + 2).toDouble()}];
+                // A NULL factor makes the product NULL, which a sum leaves out.
+                if (members.isNull(Quantity))
+                    continue;
+                const double quantity = members.value(Quantity).toDouble();
+                for (int r = 0; r < 3; ++r)
+                    for (int p = 0; p < 3; ++p)
+                        if (!members.isNull(FirstPrice + p))
+                            sums.values[3 * r + p] += quantity * members.value(FirstPrice + p).toDouble()
+                                                      * members.value(first + r).toDouble();
+            }
+        }
+        return bySlot;
+    }
+
+    std::map<Node, std::map<Slot, Sums>> nodes_;
+};
+
+// Posts the rate row being edited in rows as one unit of the rate: the amounts are the prices.
+void PostRateUnit(Dataset &rows)
+{
+    rows.setValue("INO", 1.0);
+    rows.post();
 }
 
 // Walks the breakdown rows of a key, rate rows priced first; returns the sums of their
@@ -132,7 +217,9 @@ RollupSums SumBreakdown(int i1, int i2, int i3)
 {
     const QVariantList key{i1, i2, i3};
     Dataset &rows = dMf->mvDtail;
-    ScratchCursor open(rows, QStringLiteral("select %1 from NDTAIL where ABFS='X' and ICD1=? and ICD2=? and ICD3=? Order by ODRF").arg(RateColumns),
+    ScratchCursor open(rows,
+                       QStringLiteral("select %1 from NDTAIL where %2 and ICD1=? and ICD2=? and ICD3=? Order by ODRF")
+                           .arg(RateColumns, KeyedLevel('X')),
                        key);
     RollupSums sums;
     for (rows.first(); !rows.eof(); rows.next()) {
@@ -177,8 +264,14 @@ void RefreshItemRateRows(int A, int B, int F)
     }
     Dataset &rows = dMf->mvDtail;
     ScratchCursor open(rows, sql + QStringLiteral(" Order by ODRF"), keys);
-    for (rows.first(); !rows.eof(); rows.next())
-        RefreshItemRateRow(rows);
+    ItemRateSums sums;
+    for (rows.first(); !rows.eof(); rows.next()) {
+        const int n = rows.asInteger("NORT");
+        if (n < 1 || n > 4)
+            continue;
+        StoreRatePrices(rows, sums.pricesOf(rows));
+        PostRateUnit(rows);
+    }
     rows.applyUpdates();
 }
 
@@ -209,22 +302,17 @@ RatePrices RateRowPrices(const QString &table, const Dataset &rateRow, const QSt
     RunTempSql(false, RateSumsSql(table, slot.toInt()) + members,
                QVariantList{rateRow.value("PRT" + slot), rateRow.value("LRT" + slot), rateRow.value("SRT" + slot)}
                    + keys);
-    const Dataset &sums = dMf->sQTmp;
-    const auto whole = [&sums](int first) {
-        return IntOfSum(sums.value(first).toDouble() + sums.value(first + 1).toDouble() + sums.value(first + 2).toDouble());
-    };
-    const RatePrices prices{whole(0), whole(3), whole(6)};
+    double sums[9];
+    for (int i = 0; i < 9; ++i)
+        sums[i] = dMf->sQTmp.value(i).toDouble();
     dMf->sQTmp.close();
-    return prices;
+    return WholeRatePrices(sums);
 }
 
 void RepriceRateRow(Dataset &rows, const QString &table, const QString &members, const QVariantList &keys)
 {
-    if (!PriceRateRow(rows, table, members, keys))
-        return;
-    // One unit of the rate: the amounts are the prices.
-    rows.setValue("INO", 1.0);
-    rows.post();
+    if (PriceRateRow(rows, table, members, keys))
+        PostRateUnit(rows);
 }
 
 const QString UnitPriceItemsSql =
@@ -287,8 +375,9 @@ void RollUpUnitPriceItems(int i1, int i2, int i3)
     // once: (A, B, F) of the small groups, (A, B) of the middle groups, A of the work items.
     std::set<std::array<int, 3>> itemNodes, smallGroups, middleGroups, workItems;
     RunTempSql(false,
-               QStringLiteral("select ACODE,BCODE,SCODE from NDTAIL where ABFS='S' and TAG='D' and ICD1=? and ICD2=? "
-                              "and ICD3=? group by ACODE,BCODE,SCODE"),
+               QStringLiteral("select ACODE,BCODE,SCODE from NDTAIL where %1 and TAG='D' and ICD1=? and ICD2=? "
+                              "and ICD3=? group by ACODE,BCODE,SCODE")
+                   .arg(KeyedLevel('S')),
                {i1, i2, i3});
     Dataset &nodes = dMf->sQTmp;
     for (nodes.first(); !nodes.eof(); nodes.next()) {
@@ -432,8 +521,9 @@ void WriteUnitPrices(int i1, int i2, int i3, double material, double labour, dou
     // the new prices themselves, not the columns being set.
     RunTempSql(true,
                QStringLiteral("Update NDTAIL Set\nPCST11=?,\nLCST11=?,\nSCST11=?,\nPCST12=INO*?,\nLCST12=INO*?,\n"
-                              "SCST12=INO*?,\nCSTTAL=INO*?+INO*?+INO*?\nwhere TAG='D' and ABFS='S'\n"
-                              "and ICD1=?\nand ICD2=?\nand ICD3=?"),
+                              "SCST12=INO*?,\nCSTTAL=INO*?+INO*?+INO*?\nwhere TAG='D' and %1\n"
+                              "and ICD1=?\nand ICD2=?\nand ICD3=?")
+                   .arg(KeyedLevel('S')),
                {material, labour, expense, material, labour, expense, material, labour, expense, i1, i2, i3});
     CommitWork();
 }

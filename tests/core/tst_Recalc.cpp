@@ -345,6 +345,55 @@ private slots:
         QCOMPARE(AmountsOf(db, "no slot"), (QList<double>{7, 8, 9, 24}));
     }
 
+    // The whole run prices each line-item rate row from the same rows, in the same order
+    // and with the same double sums as its own rate query: rates that share one column
+    // but not all three, slots side by side, another node with the same rates, a member
+    // without a material price, sums that land beside a whole unit, a rate without members.
+    void itemRateRowsPriceAsTheirOwnQueryWould()
+    {
+        TempDatabase db;
+        const QList<QVariantHash> rates = {{{"PRT1", 0.013}, {"LRT1", 0.07}},
+                                           {{"PRT1", 0.013}},
+                                           {{"PRT1", 0.029}, {"SRT1", 0.013}, {"LRT2", 0.05}},
+                                           {{"SRT2", 0.0333}}};
+        int odrf = 0;
+        for (int node = 1; node <= 2; ++node) {
+            for (int i = 0; i < 40; ++i) {
+                QVariantHash member = With(Priced(0.25 * (i % 13 + 1) + node, 1234.5 + 97.25 * i, 333.3 * (i % 5), 0.1 * i),
+                                           rates.at(i % 3));
+                if (i == 7)
+                    member.insert("PCST11", QVariant());
+                Insert(db, {QStringLiteral("member %1-%2").arg(node).arg(i), "S", i % 4 ? "N" : "D", 1, 1, node, ++odrf,
+                            member});
+            }
+            for (int r = 0; r < rates.size(); ++r)
+                for (int n = 1; n <= 2; ++n)
+                    Insert(db, {QStringLiteral("rate %1-%2-%3").arg(node).arg(r).arg(n), "S", "R", 1, 1, node, ++odrf,
+                                With(rates.at(r), {{"NORT", n}})});
+        }
+
+        RecalcUnitPrices(0, 0);
+
+        Dataset &rate = db.module().TpSlst;
+        const QString members =
+            QStringLiteral(" and TAG in ('P','L','C','N','D') and ABFS='S' and ACODE=? and BCODE=? and SCODE=?");
+        int priced = 0;
+        for (int node = 1; node <= 2; ++node) {
+            for (int r = 0; r < rates.size(); ++r) {
+                for (int n = 1; n <= 2; ++n) {
+                    const QString name = QStringLiteral("rate %1-%2-%3").arg(node).arg(r).arg(n);
+                    rate.setCommandText("select * from NDTAIL where NAME=?", {name});
+                    rate.open();
+                    const RatePrices query = RateRowPrices("NDTAIL", rate, members, {1, 1, node});
+                    rate.close();
+                    QCOMPARE(PricesOf(db, name), (QList<double>{query.material, query.labour, query.expense}));
+                    priced += query.material + query.labour + query.expense > 0;
+                }
+            }
+        }
+        QVERIFY(priced >= 8);
+    }
+
     void wholeEstimateRecalculationPricesEveryGroupRow_data()
     {
         QTest::addColumn<QString>("row");
