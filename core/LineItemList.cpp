@@ -106,12 +106,17 @@ RollupSums LineItemList::RecalcList()
     RollupSums footer;
     QuietWalk quiet(ds);
     RunCommandOnRows(rows(), [&] {
+        // The rate rows of the list are priced from one read of its rows, which follows
+        // the unit-price items repriced on the way.
+        ItemRateSums rateSums;
         for (ds.first(); !ds.eof(); ds.next()) {
             const QString tag = ds.asString("TAG");
-            if (tag == UnitPriceTag)
+            if (tag == UnitPriceTag) {
                 RecalcUnitPriceRow();
-            else if (tag == RateTag)
-                RecalcRateRowAmounts(ds.asInteger("NORT"));
+                rateSums.repriced(ds);
+            } else if (tag == RateTag) {
+                RefreshItemRateRow(ds, rateSums);
+            }
             walk.push_back({tag, ds.asInteger("ICD1"), ds.asDouble("PCST12"), ds.asDouble("LCST12"),
                             ds.asDouble("SCST12"), ds.asDouble("CSTTAL")});
             if (FooterKinds.contains(tag)) {

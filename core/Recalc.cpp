@@ -4,11 +4,12 @@
 #include "core/SqlRoutines.h"
 #include "core/WaitWindow.h"
 
+#include <QHash>
 #include <QSqlQuery>
 #include <QStringList>
 
 #include <array>
-#include <map>
+#include <optional>
 #include <set>
 #include <tuple>
 #include <utility>
@@ -141,69 +142,6 @@ bool PriceRateRow(Dataset &cursor, const QString &table, const QString &members,
     return true;
 }
 
-// The nine rate sums of the line-item rate rows, node by node: the members of a node are
-// read once, in the order the rate query reads them (the same statement but the rates,
-// the same index), and every slot and rate triple among them summed in that one pass, the
-// products and their sums taken in doubles as the engine takes them. Each rate row's sums
-// are then those its own query would give, without a query over its node per rate row.
-class ItemRateSums {
-public:
-    // The prices of the rate row at rateRow's current row (of a slot 1-4).
-    RatePrices pricesOf(const Dataset &rateRow)
-    {
-        const int n = rateRow.asInteger("NORT");
-        const Node node{rateRow.asInteger("ACODE"), rateRow.asInteger("BCODE"), rateRow.asInteger("SCODE")};
-        auto found = nodes_.find(node);
-        if (found == nodes_.end())
-            found = nodes_.emplace(node, sumsOf(node)).first;
-        const QString slot = QString::number(n);
-        const QVariant rates[3] = {rateRow.value("PRT" + slot), rateRow.value("LRT" + slot), rateRow.value("SRT" + slot)};
-        if (rates[0].isNull() || rates[1].isNull() || rates[2].isNull())
-            return {}; // no row carries a NULL rate
-        const auto sums = found->second.find({n, rates[0].toDouble(), rates[1].toDouble(), rates[2].toDouble()});
-        return sums == found->second.end() ? RatePrices{} : WholeRatePrices(sums->second.values);
-    }
-
-private:
-    using Node = std::tuple<int, int, int>;
-    using Slot = std::tuple<int, double, double, double>; // n and its three rates
-    struct Sums {
-        double values[9] = {};
-    };
-
-    static std::map<Slot, Sums> sumsOf(const Node &node)
-    {
-        enum { Quantity, FirstPrice = 1, FirstRate = 4 };
-        QSqlQuery members = dMf->SQLConect.select(
-            QStringLiteral("select INO,PCST11,LCST11,SCST11,PRT1,LRT1,SRT1,PRT2,LRT2,SRT2,PRT3,LRT3,SRT3,PRT4,LRT4,"
-                           "SRT4 FROM NDTAIL where")
-                + ItemMembers.mid(4),
-            {std::get<0>(node), std::get<1>(node), std::get<2>(node)});
-        std::map<Slot, Sums> bySlot;
-        while (members.next()) {
-            for (int n = 1; n <= 4; ++n) {
-                const int first = FirstRate + 3 * (n - 1);
-                if (members.isNull(first) || members.isNull(first + 1) || members.isNull(first + 2))
-                    continue;
-                Sums &sums = bySlot[{n, members.value(first).toDouble(), members.value(first + 1).toDouble(),
-                                    members.value(first + 2).toDouble()}];
-                // A NULL factor makes the product NULL, which a sum leaves out.
-                if (members.isNull(Quantity))
-                    continue;
-                const double quantity = members.value(Quantity).toDouble();
-                for (int r = 0; r < 3; ++r)
-                    for (int p = 0; p < 3; ++p)
-                        if (!members.isNull(FirstPrice + p))
-                            sums.values[3 * r + p] += quantity * members.value(FirstPrice + p).toDouble()
-                                                      * members.value(first + r).toDouble();
-            }
-        }
-        return bySlot;
-    }
-
-    std::map<Node, std::map<Slot, Sums>> nodes_;
-};
-
 // Posts the rate row being edited in rows as one unit of the rate: the amounts are the prices.
 void PostRateUnit(Dataset &rows)
 {
@@ -265,13 +203,8 @@ void RefreshItemRateRows(int A, int B, int F)
     Dataset &rows = dMf->mvDtail;
     ScratchCursor open(rows, sql + QStringLiteral(" Order by ODRF"), keys);
     ItemRateSums sums;
-    for (rows.first(); !rows.eof(); rows.next()) {
-        const int n = rows.asInteger("NORT");
-        if (n < 1 || n > 4)
-            continue;
-        StoreRatePrices(rows, sums.pricesOf(rows));
-        PostRateUnit(rows);
-    }
+    for (rows.first(); !rows.eof(); rows.next())
+        RefreshItemRateRow(rows, sums);
     rows.applyUpdates();
 }
 
@@ -508,6 +441,120 @@ void RefreshItemRateRow(Dataset &rows)
 {
     RepriceRateRow(rows, QStringLiteral("NDTAIL"), ItemMembers,
                    {rows.value("ACODE"), rows.value("BCODE"), rows.value("SCODE")});
+}
+
+void RefreshItemRateRow(Dataset &rows, ItemRateSums &sums)
+{
+    const int n = rows.asInteger("NORT");
+    if (n < 1 || n > 4)
+        return;
+    StoreRatePrices(rows, sums.pricesOf(rows));
+    PostRateUnit(rows);
+}
+
+struct ItemRateSums::Node {
+    struct Member {
+        std::optional<double> quantity;
+        std::optional<double> prices[3]; // material, labour, expense
+        std::optional<double> rates[12]; // PRT1, LRT1, SRT1, PRT2, ...
+    };
+    using Slot = std::tuple<int, double, double, double>; // n and its three rates
+    struct Sums {
+        double values[9] = {};
+    };
+
+    explicit Node(const QVariantList &keys)
+    {
+        enum { Key, Quantity, FirstPrice, FirstRate = FirstPrice + 3 };
+        QSqlQuery rows = dMf->SQLConect.select(
+            QStringLiteral("select RID,INO,PCST11,LCST11,SCST11,PRT1,LRT1,SRT1,PRT2,LRT2,SRT2,PRT3,LRT3,SRT3,PRT4,"
+                           "LRT4,SRT4 FROM NDTAIL where")
+                + ItemMembers.mid(4),
+            keys);
+        const auto read = [&rows](int column) {
+            return rows.isNull(column) ? std::nullopt : std::optional(rows.value(column).toDouble());
+        };
+        while (rows.next()) {
+            Member member{read(Quantity), {}, {}};
+            for (int i = 0; i < 3; ++i)
+                member.prices[i] = read(FirstPrice + i);
+            for (int i = 0; i < 12; ++i)
+                member.rates[i] = read(FirstRate + i);
+            byKey.insert(rows.value(Key).toLongLong(), members.size());
+            members.push_back(member);
+        }
+    }
+
+    // Every slot and rate triple of the members summed in one pass, in their order.
+    void sum()
+    {
+        sums.clear();
+        for (const Member &member : members) {
+            for (int n = 1; n <= 4; ++n) {
+                const std::optional<double> *rates = member.rates + 3 * (n - 1);
+                if (!rates[0] || !rates[1] || !rates[2])
+                    continue;
+                Sums &slot = sums[{n, *rates[0], *rates[1], *rates[2]}];
+                // A NULL factor makes the product NULL, which a sum leaves out.
+                if (!member.quantity)
+                    continue;
+                for (int r = 0; r < 3; ++r)
+                    for (int p = 0; p < 3; ++p)
+                        if (member.prices[p])
+                            slot.values[3 * r + p] += *member.quantity * *member.prices[p] * *rates[r];
+            }
+        }
+        summed = true;
+    }
+
+    std::vector<Member> members; // in the order the rate query reads them
+    QHash<qint64, size_t> byKey;
+    std::map<Slot, Sums> sums;
+    bool summed = false;
+};
+
+ItemRateSums::ItemRateSums() = default;
+ItemRateSums::~ItemRateSums() = default;
+
+ItemRateSums::Node &ItemRateSums::node(const Dataset &row)
+{
+    const std::tuple<int, int, int> key{row.asInteger("ACODE"), row.asInteger("BCODE"), row.asInteger("SCODE")};
+    auto found = nodes_.find(key);
+    if (found == nodes_.end())
+        found = nodes_.emplace(key, std::make_unique<Node>(QVariantList{std::get<0>(key), std::get<1>(key),
+                                                                        std::get<2>(key)}))
+                    .first;
+    return *found->second;
+}
+
+RatePrices ItemRateSums::pricesOf(const Dataset &rateRow)
+{
+    Node &members = node(rateRow);
+    if (!members.summed)
+        members.sum();
+    const QString slot = rateRow.asString("NORT");
+    const QVariant rates[3] = {rateRow.value("PRT" + slot), rateRow.value("LRT" + slot), rateRow.value("SRT" + slot)};
+    if (rates[0].isNull() || rates[1].isNull() || rates[2].isNull())
+        return {}; // no row carries a NULL rate
+    const auto sums = members.sums.find({slot.toInt(), rates[0].toDouble(), rates[1].toDouble(), rates[2].toDouble()});
+    return sums == members.sums.end() ? RatePrices{} : WholeRatePrices(sums->second.values);
+}
+
+void ItemRateSums::repriced(const Dataset &member)
+{
+    const auto key = std::make_tuple(member.asInteger("ACODE"), member.asInteger("BCODE"), member.asInteger("SCODE"));
+    const auto found = nodes_.find(key);
+    if (found == nodes_.end())
+        return; // read when first needed, with the new prices
+    Node &members = *found->second;
+    const auto place = members.byKey.constFind(member.value("RID").toLongLong());
+    if (place == members.byKey.constEnd())
+        return;
+    Node::Member &row = members.members[place.value()];
+    const char *const prices[3] = {"PCST11", "LCST11", "SCST11"};
+    for (int i = 0; i < 3; ++i)
+        row.prices[i] = member.value(prices[i]).isNull() ? std::nullopt : std::optional(member.asDouble(prices[i]));
+    members.summed = false;
 }
 
 void RefreshBreakdownRateRow(Dataset &rows, int i1, int i2, int i3)

@@ -4,6 +4,10 @@
 
 #include <QVariantList>
 
+#include <map>
+#include <memory>
+#include <tuple>
+
 namespace vek {
 
 class Dataset;
@@ -63,6 +67,36 @@ void RecalcUnitPrices(int A, int B);
 // without a slot 1-4 stays as it is. The line-item screen and RecalcUnitPrices price
 // their rate rows through this one routine.
 void RefreshItemRateRow(Dataset &rows);
+
+// The nine rate sums of line-item rate rows, node by node: the rows of a node that its rate
+// rows cover are read once, in the order the rate query reads them (its statement but the
+// rates, the same index), and every slot and rate triple among them is summed in one pass
+// over them, products and sums in doubles as the engine takes them. A rate row's prices
+// are then those its own query would give, without a query over its node for each rate
+// row. It serves one command: the rows it read must hold what the table holds, but for
+// the new prices it is told of.
+class ItemRateSums {
+public:
+    ItemRateSums();
+    ~ItemRateSums();
+    ItemRateSums(const ItemRateSums &) = delete;
+    ItemRateSums &operator=(const ItemRateSums &) = delete;
+
+    // The prices of the rate row at rateRow's current row (of a slot 1-4), as RateRowPrices
+    // gives them over its node's rows of kinds P, L, C, N and D.
+    RatePrices pricesOf(const Dataset &rateRow);
+    // The line item at member's current row (a row of NDTAIL with its key RID) was posted
+    // with new unit prices: later sums take them.
+    void repriced(const Dataset &member);
+
+private:
+    struct Node;
+    Node &node(const Dataset &row);
+
+    std::map<std::tuple<int, int, int>, std::unique_ptr<Node>> nodes_;
+};
+// RefreshItemRateRow with the sums of sums.
+void RefreshItemRateRow(Dataset &rows, ItemRateSums &sums);
 
 // Prices the breakdown rate row at the current row of rows (a dataset over NDTAIL) from
 // the other rows of breakdown key (i1, i2, i3) but rate rows whose rates in its slot NORT

@@ -285,6 +285,28 @@ private slots:
         QCOMPARE(amountsOf("no slot"), (QList<double>{9, 9, 9, 27}));
     }
 
+    // The walk prices each rate row from its node's rows as they stand when it reaches
+    // it: a unit-price item above it already priced again, one below it not yet.
+    void rateRowsTakeTheUnitPricesOfTheirMomentInTheWalk()
+    {
+        start();
+        const QVariantHash key{{"ICD1", 1}, {"ICD2", 1}, {"ICD3", 1}, {"SRT2", 0.05}, {"INO", 1}};
+        node->add("rate 1", "R", 1, {{"NORT", 2}, {"SRT2", 0.05}});
+        node->add("above", "D", 2, key);
+        node->add("rate 2", "R", 3, {{"NORT", 2}, {"SRT2", 0.05}});
+        node->add("below", "D", 4, With(key, {{"PCST11", 100}}));
+        db->insertRow({{"NAME", "breakdown"}, {"ABFS", "X"}, {"TAG", "N"}, {"ICD1", 1}, {"ICD2", 1}, {"ICD3", 1},
+                       {"PCST12", 1000}, {"LCST12", 300}, {"SCST12", 200}});
+        list->Open();
+        list->RecalcList();
+        // 5 % of 1 x 100 (both stale), then of 1 x 1,500 (above, priced) and 1 x 100.
+        QCOMPARE(amountsOf("rate 1"), (QList<double>{0, 0, 5, 5}));
+        QCOMPARE(amountsOf("rate 2"), (QList<double>{0, 0, 80, 80}));
+        list->RecalcList();
+        QCOMPARE(amountsOf("rate 1"), (QList<double>{0, 0, 150, 150}));
+        QCOMPARE(amountsOf("rate 2"), (QList<double>{0, 0, 150, 150}));
+    }
+
     // F2 and Alt+Z: the new row becomes current in either mode; in insert mode it takes
     // the current row's place.
     void newRowsTakeTheirPlace_data()
