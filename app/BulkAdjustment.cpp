@@ -55,7 +55,9 @@ public:
 
 // Walks the adjustable line items and breakdown rows of the estimate as the engine gives
 // them, each row written back at once by one prepared update: however large the estimate,
-// no more than one row is held.
+// no more than one row is held. Each row's new values follow from the row alone, so the
+// walk takes the table in its stored order: updates in list order would visit its pages
+// at random, which a large estimate no longer holds in the engine's cache.
 void AdjustEstimateRows(BulkTarget target, Currency p)
 {
     const QString rowsOfEstimate = QStringLiteral(
@@ -68,7 +70,7 @@ void AdjustEstimateRows(BulkTarget target, Currency p)
     count.finish();
     enum { Key, Tag, Level, Quantity, Material, Labour, Expense, Supplied };
     QSqlQuery rows = connection.select(QStringLiteral("select RID, TAG, ABFS, INO, PCST11, LCST11, SCST11, RECV")
-                                       + rowsOfEstimate + QStringLiteral(" Order by ODRF"));
+                                       + rowsOfEstimate);
     QSqlQuery &update = connection.statement(QStringLiteral("update NDTAIL set %1=?, PCST12=?, LCST12=?, SCST12=?, "
                                                             "CSTTAL=? where RID=?")
                                                  .arg(BulkTargetField(target)));
