@@ -13,6 +13,8 @@
 #include <cerrno>
 #include <vector>
 
+#include <sys/stat.h>
+
 namespace vek {
 namespace {
 
@@ -316,6 +318,19 @@ void WriteXlsx(const RecordedWorkbook &book, const QString &path)
     FileWriter(book, path).write();
 }
 
+namespace {
+
+// A saved workbook is the user's file like any other new one, not private as the temporary
+// file it was written to.
+void GiveNewFileMode(const QString &path)
+{
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
+    ::chmod(QFile::encodeName(path).constData(), 0666 & ~mask);
+}
+
+} // namespace
+
 QString SaveNewXlsx(const RecordedWorkbook &book, const QString &folder, const QString &baseName)
 {
     const QDir dir(folder);
@@ -324,6 +339,7 @@ QString SaveNewXlsx(const RecordedWorkbook &book, const QString &folder, const Q
         throw SpreadsheetError(QStringLiteral("cannot write in %1: %2").arg(folder, temporary.errorString()));
     temporary.close();
     WriteXlsx(book, temporary.fileName());
+    GiveNewFileMode(temporary.fileName());
     for (int n = 1; n <= MaxNameTries; ++n) {
         const QString target = dir.filePath(n == 1 ? baseName + QStringLiteral(".xlsx")
                                                    : QStringLiteral("%1 (%2).xlsx").arg(baseName).arg(n));

@@ -10,6 +10,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <sys/stat.h>
+
 using namespace vek;
 
 class TestXlsxFile : public QObject {
@@ -44,6 +46,13 @@ private slots:
         QCOMPARE(WorkbookReader(saved[1]).cell("Sheet1", "A1").value("value").toString(), QStringLiteral("second"));
         // No temporary file is left behind.
         QCOMPARE(Files(folder).size(), 3);
+        // A workbook is readable as any new file of the user's is, not private as a
+        // temporary file.
+        const mode_t mask = ::umask(0);
+        ::umask(mask);
+        struct stat status {};
+        QCOMPARE(::stat(QFile::encodeName(saved[0]).constData(), &status), 0);
+        QCOMPARE(status.st_mode & 0777, 0666 & ~mask);
     }
 
     // Column widths count the digits of the Normal style's font: the Korean program's 굴림
