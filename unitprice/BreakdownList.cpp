@@ -58,8 +58,10 @@ void BreakdownList::Open(const BreakdownKey &key, bool readOnly)
     ds.open();
     // What a close without sClose0 puts back.
     openedRows_.reset();
-    if (!readOnly)
+    if (!readOnly) {
         openedRows_ = StoredRows();
+        changedWhenOpened_ = DataChanged;
+    }
 }
 
 QList<QVariantList> BreakdownList::StoredRows() const
@@ -86,8 +88,15 @@ QList<QVariantList> BreakdownList::StoredRows() const
 
 void BreakdownList::TakeBackEdits()
 {
-    if (!openedRows_ || StoredRows() == *openedRows_)
+    if (!openedRows_)
         return;
+    if (StoredRows() != *openedRows_)
+        PutBackOpenedRows();
+    DataChanged = changedWhenOpened_;
+}
+
+void BreakdownList::PutBackOpenedRows()
+{
     const QList<QVariantList> opened = *openedRows_;
     const QString insert = QStringLiteral("insert into NDTAIL (RID,%1) values (?%2)")
                                .arg(EstimateColumns().join(u','), QStringLiteral(",?").repeated(EstimateColumns().size()));

@@ -58,7 +58,8 @@ public:
     // A close other than ApplyToItems: the breakdown's rows as they were when it opened,
     // every row the visit added, changed or deleted (posted at once as each was) put back
     // as it was, under its own row key; one command. Nothing when nothing changed, on a
-    // read-only view and after ApplyToItems.
+    // read-only view and after ApplyToItems. The estimate then holds unsaved changes only
+    // if it held them before the visit.
     void TakeBackEdits();
 
     // Every rate row priced from its slot's rows (CalcRateRow), then the footer: material
@@ -113,6 +114,8 @@ private:
     QList<QVariantList> ReadMoveBlock() const;
     // The key's rows as the table holds them: RID and the 44 columns, in RID order.
     QList<QVariantList> StoredRows() const;
+    // The key's rows replaced by those it held when it opened, in one command.
+    void PutBackOpenedRows();
     // Shifts the rows after ODRF after by the block's size and inserts the block there.
     void InsertBlock(const QList<QVariantList> &block, int after);
 
@@ -121,6 +124,7 @@ private:
     RollupSums footer_;
     // The rows when the editable breakdown opened, until ApplyToItems keeps the edits.
     std::optional<QList<QVariantList>> openedRows_;
+    bool changedWhenOpened_ = false; // DataChanged when the editable breakdown opened
 };
 
 } // namespace vek

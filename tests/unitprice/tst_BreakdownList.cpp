@@ -104,20 +104,24 @@ private slots:
     {
         QTest::addColumn<QString>("edit");
         QTest::addColumn<bool>("applied");
+        QTest::addColumn<bool>("changedBefore"); // the estimate held unsaved changes before
         for (const char *edit : {"quantity", "new row", "delete", "supplied", "move"}) {
-            QTest::addRow("%s, closed", edit) << edit << false;
-            QTest::addRow("%s, applied", edit) << edit << true;
+            QTest::addRow("%s, closed", edit) << edit << false << false;
+            QTest::addRow("%s, closed, changed before", edit) << edit << false << true;
+            QTest::addRow("%s, applied", edit) << edit << true << false;
         }
     }
     void aCloseWithoutApplyTakesBackEveryEdit()
     {
         QFETCH(QString, edit);
         QFETCH(bool, applied);
+        QFETCH(bool, changedBefore);
         AddPlaceRow(*db, TestPlace, {{"NAME", "r1"}, {"ODRF", 1}, {"INO", 0.17}, {"PCST11", 1000}, {"LCST11", 500}});
         AddPlaceRow(*db, TestPlace, {{"NAME", "r2"}, {"ODRF", 2}, {"INO", 2}, {"LCST11", 200}});
         AddPlaceRow(*db, TestPlace, {{"NAME", "r3"}, {"ODRF", 3}, {"INO", 1}, {"SCST11", 30}});
         InsertNumberedRows(*db, OtherKey, 2);
         InsertUnitPriceItem(*db, TestKey, 1, 2);
+        DataChanged = changedBefore;
         open();
         const QList<QVariantList> before = WholeTable(*db);
         Dataset &rows = list->rows();
@@ -147,6 +151,8 @@ private slots:
         list->TakeBackEdits();
 
         QCOMPARE(WholeTable(*db), applied ? edited : before);
+        // Taken back, the visit leaves nothing to save that was not there before it.
+        QCOMPARE(bool(DataChanged), applied || changedBefore);
         QCOMPARE(StoredOrder(*db, OtherKey), (QStringList{"r1@1", "r2@2"}));
         QVERIFY(!m().SQLConect.inTransaction());
     }
