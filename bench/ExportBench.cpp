@@ -20,13 +20,13 @@ RawCell RawCellOf(const RecordedSheet &sheet, const RecordedSheet::Cell &cell)
 {
     RawCell raw;
     const CellFormat &format = sheet.formats().at(cell.format);
-    if (const QString *text = std::get_if<QString>(&cell.value)) {
+    if (cell.isText()) {
         raw.empty = false;
-        raw.text = text->toUtf8();
-    } else if (const double *number = std::get_if<double>(&cell.value)) {
+        raw.text = sheet.text(cell).toUtf8();
+    } else if (cell.isNumber()) {
         raw.empty = false;
         raw.isNumber = true;
-        raw.number = *number;
+        raw.number = cell.number;
     }
     if (format.numberFormat == QLatin1String("#,##0"))
         raw.style = RawStyle::Money;
@@ -177,20 +177,20 @@ RawSheet RawSheetOf(const RecordedSheet &sheet)
 {
     RawSheet raw;
     raw.name = sheet.name().toUtf8();
-    raw.title = std::get<QString>(sheet.cell(1, 2)->value).toUtf8();
+    raw.title = sheet.text(*sheet.cell(1, 2)).toUtf8();
     // A sheet without a title merge (the overview's blocks) gets the title over B1:C1.
     raw.titleLastColumn = sheet.merges().empty() ? 2 : sheet.merges().front().right - 1;
     int last = 2;
-    while (sheet.cell(2, last + 1) && std::holds_alternative<QString>(sheet.cell(2, last + 1)->value))
+    while (sheet.cell(2, last + 1) && sheet.cell(2, last + 1)->isText())
         ++last;
     for (int column = 1; column <= last; ++column)
         raw.widths.push_back(sheet.columnWidth(column));
     for (int column = 2; column <= last; ++column)
-        raw.headers.push_back(std::get<QString>(sheet.cell(2, column)->value).toUtf8());
+        raw.headers.push_back(sheet.text(*sheet.cell(2, column)).toUtf8());
     raw.lastRow = sheet.rowCount();
     const auto holdsValues = [&](int row) {
         for (int column = 2; column <= last; ++column)
-            if (!std::holds_alternative<std::monostate>(sheet.cell(row, column)->value))
+            if (!sheet.cell(row, column)->empty())
                 return true;
         return false;
     };

@@ -199,9 +199,20 @@ void RecordedSheet::changeBorders(const CellRange &range, int edge, const LineCh
 void RecordedSheet::setValue(const CellRange &range, const CellValue &value)
 {
     RequireCells(range);
+    Cell written;
+    if (const QString *text = std::get_if<QString>(&value)) {
+        written.content = int(texts_.size());
+        texts_.push_back(*text);
+    } else if (const double *number = std::get_if<double>(&value)) {
+        written.content = Cell::Number;
+        written.number = *number;
+    }
     for (int row = range.top; row <= range.bottom; ++row)
-        for (int column = range.left; column <= range.right; ++column)
-            cellAt(row, column).value = value;
+        for (int column = range.left; column <= range.right; ++column) {
+            Cell &cell = cellAt(row, column);
+            cell.content = written.content;
+            cell.number = written.number;
+        }
 }
 
 void RecordedSheet::merge(const CellRange &range)
@@ -217,7 +228,7 @@ void RecordedSheet::merge(const CellRange &range)
         std::vector<Cell> &cells = rows_[size_t(row - 1)];
         for (int column = range.left; column <= std::min(range.right, int(cells.size())); ++column)
             if (row != range.top || column != range.left)
-                cells[size_t(column - 1)].value = std::monostate();
+                cells[size_t(column - 1)].content = Cell::NoValue;
     }
 }
 

@@ -35,10 +35,18 @@ struct PageSetupValues {
 // the right side of A3 is the left side of B3.
 class RecordedSheet {
 public:
+    // Small and flat, for a sheet holds a cell for every line of a large estimate: a text
+    // is kept once per call in the sheet's texts, and the cell names it.
     struct Cell {
+        static constexpr int NoValue = -1;
+        static constexpr int Number = -2;
         int format = -1; // -1: no cell here (the column's format applies)
-        CellValue value;
+        int content = NoValue; // NoValue, Number, or the index of its text
+        double number = 0;
         bool exists() const { return format >= 0; }
+        bool empty() const { return content == NoValue; }
+        bool isNumber() const { return content == Number; }
+        bool isText() const { return content >= 0; }
     };
     using FormatChange = std::function<void(CellFormat &)>;
     using LineChange = std::function<void(BorderLine &)>;
@@ -79,6 +87,8 @@ public:
     // The cells of row (from 1) as far as any was made.
     const std::vector<Cell> &cells(int row) const { return rows_[size_t(row - 1)]; }
     const Cell *cell(int row, int column) const;
+    // The text a text cell holds.
+    const QString &text(const Cell &cell) const { return texts_[size_t(cell.content)]; }
     const std::vector<CellRange> &merges() const { return merges_; }
 
 private:
@@ -96,6 +106,7 @@ private:
     std::map<int, double> rowHeights_;
     double defaultRowHeight_ = -1;
     std::vector<std::vector<Cell>> rows_; // index row - 1
+    std::vector<QString> texts_;
     std::vector<CellRange> merges_;
     PageSetupValues pageSetup_;
 };

@@ -215,7 +215,7 @@ private:
     // on its left or above, which that cell draws as its right or bottom side.
     static bool OnlyEchoesNeighbours(const RecordedSheet &source, int row, int column, const RecordedSheet::Cell &cell)
     {
-        if (cell.value.index() != 0)
+        if (!cell.empty())
             return false;
         const FormatTable &formats = source.formats();
         CellFormat own = formats.at(cell.format);
@@ -232,15 +232,19 @@ private:
     }
 
     // The last row and column that hold a value or a look of their own.
+    // From the last row up and from the right, a row is looked at only beyond the last
+    // column found so far: a pass over the sheet's rows, not over every cell.
     static std::pair<int, int> ShownExtent(const RecordedSheet &source)
     {
         std::pair<int, int> extent{0, 0};
-        for (int row = 1; row <= source.rowCount(); ++row) {
+        for (int row = source.rowCount(); row >= 1; --row) {
             const auto &cells = source.cells(row);
-            for (int column = 1; column <= int(cells.size()); ++column) {
+            for (int column = int(cells.size()); column > extent.second; --column) {
                 const RecordedSheet::Cell &cell = cells[size_t(column - 1)];
-                if (cell.exists() && !OnlyEchoesNeighbours(source, row, column, cell))
-                    extent = {row, std::max(extent.second, column)};
+                if (cell.exists() && !OnlyEchoesNeighbours(source, row, column, cell)) {
+                    extent = {std::max(extent.first, row), column};
+                    break;
+                }
             }
         }
         return extent;
@@ -261,17 +265,17 @@ private:
             for (int column = 1; column <= int(cells.size()); ++column) {
                 const RecordedSheet::Cell &cell = cells[size_t(column - 1)];
                 // An empty cell that looks as its column does adds nothing to the file.
-                if (!cell.exists() || (cell.value.index() == 0 && cell.format == source.columnFormat(column))
+                if (!cell.exists() || (cell.empty() && cell.format == source.columnFormat(column))
                     || ((row > lastRow || column > lastColumn) && OnlyEchoesNeighbours(source, row, column, cell)))
                     continue;
                 const lxw_row_t r = lxw_row_t(row - 1);
                 const lxw_col_t c = lxw_col_t(column - 1);
                 lxw_format *style = format(cell.format);
                 lxw_error error;
-                if (const QString *text = std::get_if<QString>(&cell.value); text && !Hidden(source, row, column))
-                    error = worksheet_write_string(sheet, r, c, text->toUtf8().constData(), style);
-                else if (const double *number = std::get_if<double>(&cell.value); number && !Hidden(source, row, column))
-                    error = worksheet_write_number(sheet, r, c, *number, style);
+                if (cell.isText() && !Hidden(source, row, column))
+                    error = worksheet_write_string(sheet, r, c, source.text(cell).toUtf8().constData(), style);
+                else if (cell.isNumber() && !Hidden(source, row, column))
+                    error = worksheet_write_number(sheet, r, c, cell.number, style);
                 else
                     error = worksheet_write_blank(sheet, r, c, style);
                 Check(error, "cell");

@@ -113,6 +113,14 @@ private slots:
         }) << QJsonObject{{"Sheet1/cells/B2/border/right", Side("hair", "auto")},
                           {"Sheet1/cells/B2/border/bottom", Side("hair", "auto")}, {"Sheet1/cells/C2", Absent},
                           {"Sheet1/cells/B3", Absent}, {"Sheet1/max_row", 2}, {"Sheet1/max_column", 2}};
+        // The last row and the last column come from different cells.
+        QTest::newRow("a wide row above a narrow last row") << Calls([](ExcelApplication &app) {
+            app.Range("B2:D2").Borders().setWeight(xlHairline);
+            app.Cells(5, 2).setValue(QStringLiteral("last"));
+            app.Cells(5, 2).Borders().Item(xlRight).setWeight(xlHairline);
+        }) << QJsonObject{{"Sheet1/cells/D2/border/right", Side("hair", "auto")}, {"Sheet1/cells/E2", Absent},
+                          {"Sheet1/cells/C5/border/left", Side("hair", "auto")}, {"Sheet1/cells/B6", Absent},
+                          {"Sheet1/max_row", 5}, {"Sheet1/max_column", 4}};
         QTest::newRow("grid of a range") << Calls([](ExcelApplication &app) {
             app.Range("B2", "C3").Cells().Borders().setLineStyle(xlContinuous);
             app.Range("B2", "C3").Cells().Borders().setColor(0);
