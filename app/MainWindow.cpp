@@ -653,10 +653,8 @@ void Tmainf::BtnExitClick()
 
 void Tmainf::QuitBtnClick()
 {
-    // A changed document is saved first; the window stays when that was cancelled or failed.
-    if (!ConfirmYesNo(QuitQuestion) || !SaveChangesFirst())
-        return;
-    ending_ = Ending::Confirmed;
+    // Quit is the window's close: its question, a changed document saved first, and the
+    // window stays when the answer is No or the save was cancelled or failed.
     close();
 }
 
