@@ -1,6 +1,5 @@
 #include "components/DataGridBase.h"
 
-#include "components/Cp949ByteValidator.h"
 #include "components/DrawingRoutines.h"
 #include "core/DatabaseError.h"
 #include "core/MessageBoxes.h"
@@ -172,7 +171,6 @@ QWidget *DataGridBase::createCellEditor(QWidget *parent, const QModelIndex &)
 {
     auto *editor = new QLineEdit(parent);
     editor->setFrame(false);
-    Cp949ByteValidator::Guard(editor);
     return editor;
 }
 

@@ -1,6 +1,5 @@
 #include "components/ImeGrid.h"
 
-#include "components/Cp949ByteValidator.h"
 #include "components/ImeGridInplaceEdit.h"
 
 namespace vek {
@@ -11,7 +10,6 @@ QWidget *THDBGrid::createCellEditor(QWidget *parent, const QModelIndex &index)
 {
     auto *editor = new THDBGridInplaceEdit(*this, parent);
     editor->takeColumn(index.column());
-    Cp949ByteValidator::Guard(editor);
     return editor;
 }
 

@@ -1,5 +1,6 @@
 #include "components/ImeGridDelegate.h"
 
+#include "components/Cp949ByteValidator.h"
 #include "components/InputComposition.h"
 
 #include <QAbstractItemView>
@@ -187,6 +188,9 @@ void ImeGridDelegate::focusMoved(QObject *focus)
 QWidget *ImeGridDelegate::createEditor(QWidget *parent, const QStyleOptionViewItem &, const QModelIndex &index) const
 {
     QWidget *editor = host_.createCellEditor(parent, index);
+    // A cell keeps only what the documents can hold, as every text box does.
+    if (auto *line = qobject_cast<QLineEdit *>(editor))
+        Cp949ByteValidator::Guard(line);
     editor->setFocusProxy(&view_);
     editor_ = editor;
     return editor;

@@ -1,6 +1,5 @@
 #include "components/ImeGridStringGrid.h"
 
-#include "components/Cp949ByteValidator.h"
 
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -77,7 +76,6 @@ QWidget *THStringGrid::createCellEditor(QWidget *parent, const QModelIndex &)
 {
     auto *editor = new THInplaceEdit(parent);
     editor->setFrame(false);
-    Cp949ByteValidator::Guard(editor);
     return editor;
 }
 
