@@ -3,7 +3,7 @@
 // sheet, the workbook written and saved) against libxlsxwriter writing the same cells
 // straight away, and against that writing after the same database work done by prepared
 // statements: SDTAIL emptied and filled by one statement, each breakdown read and its total
-// row inserted, SDTAIL read back.
+// row inserted, SDTAIL read back, and the rows it deleted cleaned up.
 
 #include "BenchTiming.h"
 #include "EstimateGenerator.h"
@@ -59,6 +59,11 @@ public:
         const int rows = int(select(QStringLiteral("select * from SDTAIL Order by ODRF"), {}).size());
         clear();
         Check(database().commit(), "commit");
+        // The engine cleans up the rows this run deleted at the first read after the commit.
+        // That read belongs to this run: left undone, its cost would fall on the export's
+        // next run.
+        select(QStringLiteral("select count(*) from SDTAIL"), {});
+        clear();
         return rows;
     }
 };

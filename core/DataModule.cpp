@@ -138,7 +138,7 @@ void DetailAmountFields(Dataset &ds)
     const bool supplied = HasSuppliedMaterial(ds);
     const double material = ds.asDouble("INO") * ds.asDouble("PCST11");
     ds.setValue("PCST22", supplied                    ? SuppliedMaterialText
-                          : Currency::fits(material) ? FormatNumberPad(3, QString::number(material, 'g', 15), 13)
+                          : Currency::fits(material) ? FormatNumberPad(3, material, 13)
                                                      : MoneyText(material));
     const double labour = Labour(ds, DetailRule);
     const double expense = Expense(ds, DetailRule);

@@ -1,76 +1,163 @@
 #include "core/MoneyFormat.h"
 
-#include "core/Cp949Text.h"
 #include "core/TextUtils.h"
 
+#include <algorithm>
+#include <array>
+#include <charconv>
 #include <cmath>
+#include <string>
+#include <string_view>
 
 namespace vek {
 namespace {
 
 // A value as decimal digits, so that rounding and grouping work on the digits a person
-// reads rather than on the binary value.
+// reads rather than on the binary value. Plain ASCII strings: the amounts of every row
+// of a list go through here, and short ones need no allocation.
 struct DecimalDigits {
     bool negative = false;
-    QString whole;    // at least one digit
-    QString fraction; // any number of digits
+    std::string whole;    // at least one digit
+    std::string fraction; // any number of digits
 };
 
 DecimalDigits digitsOf(Currency value)
 {
-    const QString text = value.toText();
+    const std::uint64_t magnitude =
+        value.raw() < 0 ? 0 - static_cast<std::uint64_t>(value.raw()) : static_cast<std::uint64_t>(value.raw());
     DecimalDigits digits;
-    digits.negative = text.startsWith(u'-');
-    const QString magnitude = digits.negative ? text.mid(1) : text;
-    const qsizetype point = magnitude.indexOf(u'.');
-    digits.whole = point < 0 ? magnitude : magnitude.left(point);
-    digits.fraction = point < 0 ? QString() : magnitude.mid(point + 1);
+    digits.negative = value.raw() < 0;
+    digits.whole = std::to_string(magnitude / Currency::Scale);
+    std::string fraction = std::to_string(magnitude % Currency::Scale);
+    digits.fraction = std::string(4 - fraction.size(), '0') + fraction;
+    while (!digits.fraction.empty() && digits.fraction.back() == '0')
+        digits.fraction.pop_back();
     return digits;
 }
 
-// The double's 15 significant digits, as a number text of the system carries them.
+// Whether the 15 significant digits of magnitude lie exactly halfway between two
+// 15-digit values: its exact decimal expansion has 16 significant digits, the last a 5.
+// Only a binary fraction of at most 24 places, and no whole number below 10^15, can end
+// that way.
+bool IsHalfwayAtFifteenDigits(double magnitude)
+{
+    const double scaled = std::ldexp(magnitude, 24);
+    if (scaled != std::trunc(scaled) || (magnitude < 1e15 && magnitude == std::trunc(magnitude)))
+        return false;
+    std::array<char, 360> exact; // every digit of any double, 24 decimals
+    const char *end =
+        std::to_chars(exact.data(), exact.data() + exact.size(), magnitude, std::chars_format::fixed, 24).ptr;
+    int significant = 0;
+    for (const char *at = exact.data(); at != end; ++at) {
+        if (*at == '.' || (significant == 0 && *at == '0'))
+            continue;
+        ++significant;
+        if ((significant == 16 && *at != '5') || (significant > 16 && *at != '0'))
+            return false;
+    }
+    return significant >= 16;
+}
+
+// The digits of magnitude in scientific notation with precision decimals: the mantissa's
+// digits without the point, and the exponent. An exact half rounds to even.
+void ScientificDigits(double magnitude, int precision, std::string &mantissa, int &exponent)
+{
+    std::array<char, 40> text; // "d.ddd…de[+-]xxx"
+    char *end =
+        std::to_chars(text.data(), text.data() + text.size(), magnitude, std::chars_format::scientific, precision).ptr;
+    char *e = std::find(text.data(), end, 'e');
+    mantissa.assign(1, text[0]);
+    mantissa.append(text.data() + 2, e);
+    std::from_chars(e + 1 + (e[1] == '+'), end, exponent);
+}
+
+// The double's 15 significant digits, as a number text of the system carries them:
+// correctly rounded, an exact half away from zero.
 DecimalDigits digitsOf(double value)
 {
     if (!std::isfinite(value))
         throw NumberError("not a number: " + std::to_string(value));
-    // "d.dddddddddddddde[+-]xx", with '.' whatever the C locale says.
-    const QString text = QString::number(std::fabs(value), 'e', 14);
-    QString mantissa = text.left(16).remove(u'.');
-    const int exponent = text.mid(17).toInt();
+    const double magnitude = std::fabs(value);
+    std::string mantissa;
+    int exponent = 0;
+    if (IsHalfwayAtFifteenDigits(magnitude)) {
+        // The exact 16 digits, the last a 5: the first 15 rounded up.
+        ScientificDigits(magnitude, 15, mantissa, exponent);
+        mantissa.pop_back();
+        size_t at = mantissa.size();
+        while (at > 0 && mantissa[at - 1] == '9')
+            mantissa[--at] = '0';
+        if (at > 0) {
+            ++mantissa[at - 1];
+        } else {
+            mantissa.insert(0, 1, '1');
+            mantissa.pop_back();
+            ++exponent;
+        }
+    } else {
+        ScientificDigits(magnitude, 14, mantissa, exponent);
+    }
     DecimalDigits digits;
     digits.negative = value < 0;
     if (exponent >= 0) {
-        if (mantissa.size() <= exponent + 1)
-            mantissa += QString(exponent + 1 - mantissa.size(), u'0');
-        digits.whole = mantissa.left(exponent + 1);
-        digits.fraction = mantissa.mid(exponent + 1);
+        if (int(mantissa.size()) <= exponent + 1)
+            mantissa.append(size_t(exponent + 1) - mantissa.size(), '0');
+        digits.whole = mantissa.substr(0, size_t(exponent + 1));
+        digits.fraction = mantissa.substr(size_t(exponent + 1));
     } else {
-        digits.whole = QStringLiteral("0");
-        digits.fraction = QString(-exponent - 1, u'0') + mantissa;
+        digits.whole = "0";
+        digits.fraction = std::string(size_t(-exponent - 1), '0') + mantissa;
     }
     return digits;
 }
 
-// Rounds half away from zero to `decimals` places and writes the digits with ',' between
-// thousands; a value that rounds to zero has no sign.
-QString formatGrouped(DecimalDigits digits, int decimals)
+// The digits of a non-negative decimal number, rounded half away from zero to exactly
+// `decimals` fraction digits; the whole part loses its leading zeros (empty for zero).
+void RoundDigits(std::string &whole, std::string &fraction, int decimals)
 {
-    QString whole = digits.whole;
-    QString fraction = digits.fraction;
-    RoundDecimalDigits(whole, fraction, decimals);
-    const bool zero = whole.isEmpty() && fraction.count(u'0') == fraction.size();
-    if (whole.isEmpty())
-        whole = QStringLiteral("0");
-    for (qsizetype at = whole.size() - 3; at > 0; at -= 3)
-        whole.insert(at, u',');
-
-    const QString text = decimals > 0 ? whole + u'.' + fraction : whole;
-    return digits.negative && !zero ? u'-' + text : text;
+    const bool roundUp = int(fraction.size()) > decimals && fraction[size_t(decimals)] >= '5';
+    fraction.resize(size_t(decimals), '0');
+    std::string digits = whole + fraction;
+    if (roundUp) {
+        qsizetype i = qsizetype(digits.size()) - 1;
+        for (; i >= 0 && digits[size_t(i)] == '9'; --i)
+            digits[size_t(i)] = '0';
+        if (i < 0)
+            digits.insert(digits.begin(), '1');
+        else
+            ++digits[size_t(i)];
+    }
+    const size_t wholeSize = digits.size() - size_t(decimals);
+    const size_t leadingZeros = std::min(digits.find_first_not_of('0'), wholeSize);
+    whole = digits.substr(leadingZeros, wholeSize - leadingZeros);
+    fraction = digits.substr(wholeSize);
 }
 
-QString padToWidth(const QString &text, int width)
+// Rounds half away from zero to `decimals` places: "-1234.57" (grouped: "-1,234.57"); a
+// value that rounds to zero has no sign.
+std::string formatDigits(DecimalDigits digits, int decimals, bool grouped)
 {
-    return RepeatChar(u' ', width - Cp949Width(text)) + text;
+    RoundDigits(digits.whole, digits.fraction, decimals);
+    const bool zero = digits.whole.empty() && digits.fraction.find_first_not_of('0') == std::string::npos;
+    std::string text = digits.negative && !zero ? "-" : "";
+    if (digits.whole.empty())
+        digits.whole = "0";
+    for (size_t at = 0; at < digits.whole.size(); ++at) {
+        if (grouped && at > 0 && (digits.whole.size() - at) % 3 == 0)
+            text += ',';
+        text += digits.whole[at];
+    }
+    if (decimals > 0)
+        text += '.' + digits.fraction;
+    return text;
+}
+
+// An ASCII text right-aligned in width columns.
+QString padToWidth(std::string_view text, int width)
+{
+    QString padded(std::max(width - int(text.size()), 0), u' ');
+    padded.append(QLatin1StringView(text.data(), qsizetype(text.size())));
+    return padded;
 }
 
 double readNumber(const QString &text)
@@ -88,26 +175,30 @@ QString FormatMoneyText(int removeSign, const QString &text, int width)
 {
     const QString trimmed = TrimText(text);
     const Currency value = trimmed.isEmpty() ? Currency() : Currency::fromText(trimmed);
-    QString money = formatGrouped(digitsOf(value), 0);
+    std::string money = formatDigits(digitsOf(value), 0, true);
     if (removeSign != 1)
-        money.insert(money.startsWith(u'-') ? 1 : 0, u'\\');
+        money.insert(money.front() == '-' ? 1 : 0, 1, '\\');
     return padToWidth(money, width);
 }
 
 QString FormatMoneyPad(int width, Currency value)
 {
-    return FormatMoneyText(1, value.toText(), width);
+    return padToWidth(formatDigits(digitsOf(value), 0, true), width);
 }
 
 QString FormatNumberPad(int mode, const QString &text, int width)
 {
     const QString trimmed = TrimText(text);
-    const double value = trimmed.isEmpty() ? 0.0 : readNumber(trimmed);
-    const QString number = formatGrouped(digitsOf(value), 2);
+    return FormatNumberPad(mode, trimmed.isEmpty() ? 0.0 : readNumber(trimmed), width);
+}
+
+QString FormatNumberPad(int mode, double value, int width)
+{
+    const std::string number = formatDigits(digitsOf(value), 2, true);
     // Modes 1 and 3 cut the last decimals off; what is left is right-aligned in the
     // width that remains.
     const int cut = mode == 1 ? 3 : mode == 3 ? 1 : 0;
-    return padToWidth(number.left(number.size() - cut), width - cut);
+    return padToWidth(std::string_view(number).substr(0, number.size() - size_t(cut)), width - cut);
 }
 
 QString FormatCurrNumberPad(int mode, int width, Currency value)
@@ -117,26 +208,16 @@ QString FormatCurrNumberPad(int mode, int width, Currency value)
 
 Currency RoundNumber(double value, int decimals)
 {
-    return ParseAmount(formatGrouped(digitsOf(value), decimals));
+    return Currency::fromText(QString::fromLatin1(formatDigits(digitsOf(value), decimals, false)));
 }
 
 void RoundDecimalDigits(QString &whole, QString &fraction, int decimals)
 {
-    const bool roundUp = fraction.size() > decimals && fraction[decimals] >= u'5';
-    QString digits = whole + fraction.left(decimals).leftJustified(decimals, u'0');
-    if (roundUp) {
-        qsizetype i = digits.size() - 1;
-        for (; i >= 0 && digits[i] == u'9'; --i)
-            digits[i] = u'0';
-        if (i < 0)
-            digits.prepend(u'1');
-        else
-            digits[i] = QChar(digits[i].unicode() + 1);
-    }
-    whole = digits.left(digits.size() - decimals);
-    fraction = digits.right(decimals);
-    while (whole.startsWith(u'0'))
-        whole.remove(0, 1);
+    std::string wholeDigits = whole.toStdString();
+    std::string fractionDigits = fraction.toStdString();
+    RoundDigits(wholeDigits, fractionDigits, decimals);
+    whole = QString::fromLatin1(wholeDigits);
+    fraction = QString::fromLatin1(fractionDigits);
 }
 
 Currency ParseAmount(const QString &text)

@@ -24,6 +24,8 @@ QString FormatMoneyPad(int width, Currency value);
 // prepended up to width; mode 1 then shows no decimals (cut, not rounded), mode 3 one,
 // mode 2 both. An empty text is 0.
 QString FormatNumberPad(int mode, const QString &text, int width);
+// The same for a number: FormatNumberPad(mode, QString::number(value, 'g', 15), width).
+QString FormatNumberPad(int mode, double value, int width);
 QString FormatCurrNumberPad(int mode, int width, Currency value);
 // value to decimals places (0-4) as FormatNumberPad rounds it: its 15 significant digits,
 // halves away from zero.

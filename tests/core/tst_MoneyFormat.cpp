@@ -7,6 +7,9 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <cmath>
+#include <random>
+
 #include <clocale>
 #include <limits>
 #include <string>
@@ -127,6 +130,41 @@ private slots:
         QFETCH(int, decimals);
         QFETCH(qint64, raw);
         QCOMPARE(RoundNumber(value, decimals).raw(), raw);
+    }
+
+    // The 15 significant digits of a number are those of Qt's own number text, also where
+    // the number lies exactly halfway between two of them (16 digits, the last a 5), and a
+    // number formats as the text of its 15 digits does.
+    void takesTheDigitsOfTheNumberText()
+    {
+        std::mt19937_64 random(20261212);
+        std::uniform_real_distribution<double> eleven(1e10, 1e11);
+        std::uniform_int_distribution<qint64> whole(10000000000, 99999999999);
+        QList<double> values = {12345678901.03125, 12345678901.09375, 99999999999.96875, 99999999999.99995};
+        for (int i = 0; i < 20000; ++i) {
+            values.append(eleven(random));
+            // Binary fractions of 1/32 end in 5 at the fifth decimal: exact halves.
+            values.append(double(whole(random)) + double(2 * (i % 16) + 1) / 32);
+        }
+        for (double value : values) {
+            for (double v : {value, -value}) {
+                const QString text = QString::number(std::fabs(v), 'e', 14); // d.dddddddddddddde+1x
+                qint64 expected = (text.left(1) + text.mid(2, 14)).toLongLong();
+                for (int exponent = text.mid(17).toInt(); exponent > 10; --exponent)
+                    expected *= 10;
+                QCOMPARE(RoundNumber(v, 4).raw(), v < 0 ? -expected : expected);
+            }
+        }
+        std::uniform_real_distribution<double> exponents(-6, 16);
+        for (int i = 0; i < 20000; ++i) {
+            const double v = std::pow(10.0, exponents(random)) * (i % 2 ? -1 : 1);
+            for (double number : {v, std::nearbyint(v * 2) / 2, std::nearbyint(v * 64) / 64})
+                for (int mode : {1, 2, 3})
+                    QCOMPARE(FormatNumberPad(mode, number, 13),
+                             FormatNumberPad(mode, QString::number(number, 'g', 15), 13));
+        }
+        QCOMPARE(FormatNumberPad(2, 0.125, 0), QStringLiteral("0.13"));
+        QCOMPARE(FormatNumberPad(2, -0.0, 0), QStringLiteral("0.00"));
     }
 
     void parsesAmounts_data()
