@@ -164,6 +164,7 @@ private slots:
                              FormatNumberPad(mode, QString::number(number, 'g', 15), 13));
         }
         QCOMPARE(FormatNumberPad(2, 0.125, 0), QStringLiteral("0.13"));
+        QCOMPARE(FormatNumberPad(1, 1000000000000005.0, 0), QStringLiteral("1,000,000,000,000,010"));
         QCOMPARE(FormatNumberPad(2, -0.0, 0), QStringLiteral("0.00"));
     }
 
