@@ -39,7 +39,7 @@ DecimalDigits digitsOf(Currency value)
 // 15-digit values: its exact decimal expansion has 16 significant digits, the last a 5.
 // Only a binary fraction of at most 24 places, and no whole number below 10^15, can end
 // that way.
-bool IsHalfwayAtFifteenDigits(double magnitude)
+bool isHalfwayAtFifteenDigits(double magnitude)
 {
     const double scaled = std::ldexp(magnitude, 24);
     if (scaled != std::trunc(scaled) || (magnitude < 1e15 && magnitude == std::trunc(magnitude)))
@@ -60,7 +60,7 @@ bool IsHalfwayAtFifteenDigits(double magnitude)
 
 // The digits of magnitude in scientific notation with precision decimals: the mantissa's
 // digits without the point, and the exponent. An exact half rounds to even.
-void ScientificDigits(double magnitude, int precision, std::string &mantissa, int &exponent)
+void scientificDigits(double magnitude, int precision, std::string &mantissa, int &exponent)
 {
     std::array<char, 40> text; // "d.ddd…de[+-]xxx"
     char *end =
@@ -80,9 +80,9 @@ DecimalDigits digitsOf(double value)
     const double magnitude = std::fabs(value);
     std::string mantissa;
     int exponent = 0;
-    if (IsHalfwayAtFifteenDigits(magnitude)) {
+    if (isHalfwayAtFifteenDigits(magnitude)) {
         // The exact 16 digits, the last a 5: the first 15 rounded up.
-        ScientificDigits(magnitude, 15, mantissa, exponent);
+        scientificDigits(magnitude, 15, mantissa, exponent);
         mantissa.pop_back();
         size_t at = mantissa.size();
         while (at > 0 && mantissa[at - 1] == '9')
@@ -95,7 +95,7 @@ DecimalDigits digitsOf(double value)
             ++exponent;
         }
     } else {
-        ScientificDigits(magnitude, 14, mantissa, exponent);
+        scientificDigits(magnitude, 14, mantissa, exponent);
     }
     DecimalDigits digits;
     digits.negative = value < 0;
@@ -113,7 +113,7 @@ DecimalDigits digitsOf(double value)
 
 // The digits of a non-negative decimal number, rounded half away from zero to exactly
 // `decimals` fraction digits; the whole part loses its leading zeros (empty for zero).
-void RoundDigits(std::string &whole, std::string &fraction, int decimals)
+void roundDigits(std::string &whole, std::string &fraction, int decimals)
 {
     const bool roundUp = int(fraction.size()) > decimals && fraction[size_t(decimals)] >= '5';
     fraction.resize(size_t(decimals), '0');
@@ -137,7 +137,7 @@ void RoundDigits(std::string &whole, std::string &fraction, int decimals)
 // value that rounds to zero has no sign.
 std::string formatDigits(DecimalDigits digits, int decimals, bool grouped)
 {
-    RoundDigits(digits.whole, digits.fraction, decimals);
+    roundDigits(digits.whole, digits.fraction, decimals);
     const bool zero = digits.whole.empty() && digits.fraction.find_first_not_of('0') == std::string::npos;
     std::string text = digits.negative && !zero ? "-" : "";
     if (digits.whole.empty())
@@ -215,7 +215,7 @@ void RoundDecimalDigits(QString &whole, QString &fraction, int decimals)
 {
     std::string wholeDigits = whole.toStdString();
     std::string fractionDigits = fraction.toStdString();
-    RoundDigits(wholeDigits, fractionDigits, decimals);
+    roundDigits(wholeDigits, fractionDigits, decimals);
     whole = QString::fromLatin1(wholeDigits);
     fraction = QString::fromLatin1(fractionDigits);
 }
