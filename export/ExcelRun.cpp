@@ -34,11 +34,6 @@ constexpr double TopMarginPoints = 60;
 constexpr double BottomMarginPoints = 47;
 constexpr int DesktopQueryMs = 5000;
 
-// A work folder that cannot take the workbook: the message that says which and why.
-struct WorkFolderError {
-    QString message;
-};
-
 ExcelApplicationFactory &Factory()
 {
     static ExcelApplicationFactory factory;
@@ -71,32 +66,33 @@ QString WhyFolderFails(int error)
     return SystemErrorText(error);
 }
 
-// The message of a work folder that cannot take the workbook: the folder, and why.
-QString WorkFolderMessage(const QString &folder, int error)
+// A work folder that cannot take the workbook: the error whose text says which, and why.
+FolderError UnusableWorkFolder(const QString &folder, int error)
 {
-    return QStringLiteral("엑셀파일을 저장할 작업 폴더를 쓸 수 없습니다.\n%1\n%2")
-        .arg(QDir::toNativeSeparators(folder), WhyFolderFails(error));
+    return FolderError(QStringLiteral("엑셀파일을 저장할 작업 폴더를 쓸 수 없습니다.\n%1\n%2")
+                           .arg(QDir::toNativeSeparators(folder), WhyFolderFails(error))
+                           .toStdString());
 }
 
 // The work folder, where the workbook will be saved: made when missing, tried with a file
 // and looked at for free space, so that a run never fills a workbook it cannot keep.
-// Throws WorkFolderError.
+// Throws FolderError.
 QString WritableWorkFolder()
 {
     const QString folder = GetWorkFolder(QStringLiteral("VekFree.ini"));
     // A mkpath that fails without an error of its own found a file where the folder goes.
     errno = 0;
     if (!QDir().mkpath(folder))
-        throw WorkFolderError{WorkFolderMessage(folder, errno != 0 ? errno : EEXIST)};
+        throw UnusableWorkFolder(folder, errno != 0 ? errno : EEXIST);
     const QByteArray probe = QFile::encodeName(
         QDir(folder).filePath(QStringLiteral(".~probe-") + QUuid::createUuid().toString(QUuid::Id128)));
     const int file = ::open(probe.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
     if (file < 0)
-        throw WorkFolderError{WorkFolderMessage(folder, errno)};
+        throw UnusableWorkFolder(folder, errno);
     ::close(file);
     ::unlink(probe.constData());
     if (QStorageInfo(folder).bytesAvailable() == 0)
-        throw WorkFolderError{WorkFolderMessage(folder, ENOSPC)};
+        throw UnusableWorkFolder(folder, ENOSPC);
     return folder;
 }
 
@@ -204,8 +200,8 @@ QString ExcelRun::Run(Dataset *list, const Start &start, const Body &body, const
     }
     try {
         folder = WritableWorkFolder();
-    } catch (const WorkFolderError &error) {
-        ShowInfoMsg(error.message);
+    } catch (const FolderError &error) {
+        ShowInfoMsg(QString::fromStdString(error.what()));
         return QString();
     }
 
