@@ -13,7 +13,6 @@
 #include <QDesktopServices>
 #include <QDir>
 #include <QFile>
-#include <QScopeGuard>
 #include <QLabel>
 #include <QTemporaryDir>
 #include <QTest>
@@ -199,12 +198,10 @@ private slots:
 
     // While the body runs the wait message is up, the list on its first record with its
     // controls disabled; afterwards all of that is undone and the saved file announced: the
-    // offscreen desktop opens no file, and the run is not asked to stay quiet.
+    // desktop has no program for it, and the run is not asked to stay quiet.
     void stepsInOrder()
     {
-        const QByteArray quiet = qgetenv("VEK_NO_OPEN");
-        qunsetenv("VEK_NO_OPEN");
-        const auto restore = qScopeGuard([&quiet] { qputenv("VEK_NO_OPEN", quiet); });
+        DesktopWithProgram desktop("");
         QStringList events;
         MessageAnswerer answers;
         ExcelRun::Execute(list(), [this](ExcelApplication &app) { start(app); }, [&](ExcelRun &run) {
@@ -263,7 +260,6 @@ private slots:
         }
     }
 
-    // A database failure in the body is reported the same way.
     // A work folder whose disk fills while the run writes: the message says so and names
     // the folder; no workbook and no part of one is left there.
     void aWorkbookOnAFullDiskSaysSo()
@@ -284,6 +280,7 @@ private slots:
         QCOMPARE(QDir(disk.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"filler"});
     }
 
+    // A database failure in the body is reported the same way.
     void failureOfTheBody()
     {
         MessageAnswerer answers;
