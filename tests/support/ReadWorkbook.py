@@ -1,9 +1,9 @@
 """Reads an .xlsx file with openpyxl and prints what it holds as JSON: the sheets in order,
 which is active and which are selected, the Normal style's font, and for each sheet its cells
 (value, type, number format, font, fill, alignment, borders), the last row and column with a
-cell, merged ranges, columns, row
-heights, page set-up (with fitting to pages), print titles, print area and manual page breaks. Used by the tests as a reader that shares
-nothing with the program that wrote the file."""
+cell, merged ranges, columns, row heights, page set-up (with fitting to pages), print titles,
+print area and manual page breaks. Used by the tests as a reader that shares nothing with the
+program that wrote the file."""
 
 import json
 import sys
