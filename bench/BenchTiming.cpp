@@ -4,6 +4,7 @@
 #include <QFile>
 
 #include <algorithm>
+#include <array>
 #include <cstdio>
 #include <cstdlib>
 
@@ -48,6 +49,22 @@ Run Measure(const std::function<void()> &work)
     return {ms, double(std::max(0L, ProcessStatusKb("VmHWM") - before)) / 1024};
 }
 
+// Runs ours and raw repeats times each, the two taking turns so that a busy machine weighs
+// on both alike, prepare untimed before every run of either: the runs of each side.
+std::array<std::vector<Run>, 2> TakeTurns(int repeats, const std::function<void()> &ours,
+                                          const std::function<void()> &raw, const std::function<void()> &prepare)
+{
+    std::array<std::vector<Run>, 2> runs;
+    for (int i = 0; i < repeats; ++i) {
+        for (size_t k = 0; k < runs.size(); ++k) {
+            if (prepare)
+                prepare();
+            runs[k].push_back(Measure(k == 0 ? ours : raw));
+        }
+    }
+    return runs;
+}
+
 double Median(std::vector<double> values)
 {
     std::sort(values.begin(), values.end());
@@ -60,20 +77,11 @@ double Median(std::vector<double> values)
 BenchTimes CompareTimes(int repeats, const std::function<void()> &ours, const std::function<void()> &raw,
                         const std::function<void()> &prepare)
 {
-    double best[2] = {1e300, 1e300};
-    for (int i = 0; i < repeats; ++i) {
-        int k = 0;
-        for (const std::function<void()> *work : {&ours, &raw}) {
-            if (prepare)
-                prepare();
-            QElapsedTimer timer;
-            timer.start();
-            (*work)();
-            best[k] = std::min(best[k], double(timer.nsecsElapsed()) / 1e6);
-            ++k;
-        }
-    }
-    return {best[0], best[1]};
+    const auto runs = TakeTurns(repeats, ours, raw, prepare);
+    const auto fastest = [](const std::vector<Run> &side) {
+        return std::min_element(side.begin(), side.end(), [](const Run &a, const Run &b) { return a.ms < b.ms; })->ms;
+    };
+    return {fastest(runs[0]), fastest(runs[1])};
 }
 
 void ReportTimes(const char *what, const char *oursLabel, BenchTimes times)
@@ -104,15 +112,11 @@ void SizeReport::compare(const char *what, int size, int rows, const std::functi
 {
     std::vector<double> times[2];
     double peak[2] = {0, 0};
-    for (int i = 0; i < repeats; ++i) {
-        int k = 0;
-        for (const std::function<void()> *work : {&ours, &raw}) {
-            if (prepare)
-                prepare();
-            const Run run = Measure(*work);
+    const auto runs = TakeTurns(repeats, ours, raw, prepare);
+    for (int k = 0; k < 2; ++k) {
+        for (const Run &run : runs[size_t(k)]) {
             times[k].push_back(run.ms);
             peak[k] = std::max(peak[k], run.addedMb);
-            ++k;
         }
     }
     const double oursMs = Median(times[0]);

@@ -24,7 +24,8 @@ namespace {
 const Currency OnePercent = Currency::fromDouble(1);
 
 // Raises PCST11 of every row that sql selects (RID, ABFS, INO, PCST11, LCST11, SCST11,
-// RECV) by one percent and stores its amounts by its post rule, in one transaction.
+// RECV) by one percent and stores its amounts by its post rule (StoredAmountsOf), in one
+// transaction.
 void RawAdjust(QSqlDatabase db, const QString &sql, const QVariantList &params)
 {
     Check(db.transaction(), "transaction");
@@ -38,16 +39,13 @@ void RawAdjust(QSqlDatabase db, const QString &sql, const QVariantList &params)
     Check(update.prepare("update NDTAIL set PCST11=?,PCST12=?,LCST12=?,SCST12=?,CSTTAL=? where RID=?"), "prepare");
     while (rows.next()) {
         const bool detail = rows.value(1).toString() == QLatin1String("X");
-        const double quantity = rows.value(2).toDouble();
         const double material = AdjustByPercent(Currency::fromDouble(rows.value(3).toDouble()), OnePercent).toDouble();
-        const auto truncate = detail ? IntWithMarginTenths : IntWithMargin;
-        const double labour = truncate(quantity * rows.value(4).toDouble());
-        const double expense = truncate(quantity * rows.value(5).toDouble());
-        const bool supplied = rows.value(6).toDouble() != 0;
-        const double materialAmount =
-            supplied ? 0 : detail ? DetailMaterialAmount(quantity, material) : LineMaterialAmount(quantity, material);
-        const QVariantList values = {material, materialAmount, labour, expense,
-                                     FixedPointTotal(labour, expense, materialAmount), rows.value(0)};
+        const StoredAmounts amounts =
+            StoredAmountsOf(detail ? DetailRule : LineItemRule,
+                            {rows.value(2).toDouble(), material, rows.value(4).toDouble(), rows.value(5).toDouble(),
+                             rows.value(6).toDouble() != 0});
+        const QVariantList values = {material, amounts.material, amounts.labour, amounts.expense, amounts.total,
+                                     rows.value(0)};
         for (int i = 0; i < values.size(); ++i)
             update.bindValue(i, values.at(i));
         Check(update.exec(), "update");

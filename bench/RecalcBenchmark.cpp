@@ -147,10 +147,11 @@ private:
     RollupSums itemGroup(int a, int b, int f)
     {
         const QVariantList keys{a, b, f};
-        const bool empty = walk(select("select RID,TAG,ICD1,PCST12,LCST12,SCST12,CSTTAL from NDTAIL where ABFS='S' and TAG<>'M' and "
-                    "ACODE=? and BCODE=? and SCODE=? Order by ODRF",
-                    keys),
-             WalkTotals::FromParts).emptyList;
+        const bool empty = walk(select("select RID,TAG,ICD1,PCST12,LCST12,SCST12,CSTTAL from NDTAIL where ABFS='S' "
+                                       "and TAG<>'M' and ACODE=? and BCODE=? and SCODE=? Order by ODRF",
+                                       keys),
+                                WalkTotals::FromParts)
+                               .emptyList;
         const Row s = select("select sum(PCST12),sum(LCST12), sum(SCST12) FROM NDTAIL where ABFS='S' and "
                              "TAG in ('P','L','C','N','D','R') and ACODE=? and BCODE=? and SCODE=?",
                              keys)

@@ -38,8 +38,9 @@ void RepriceRateRow(Dataset &rows, const QString &table, const QString &members,
 // The database side of the roll-ups. Each routine walks one list of NDTAIL through the
 // data module's scratch cursor in ODRF order, rewrites the list's subtotal rows as it
 // passes and returns the list's sums, truncated to whole units, for the caller to store
-// in the parent row; a list without a row to walk says so (emptyList). Each is one command: it commits once at its end (or leaves the
-// commit to a command it runs inside) and rolls back whole when a statement fails.
+// in the parent row; a list without a row to walk says so (emptyList). Each is one
+// command: it commits once at its end (or leaves the commit to a command it runs inside)
+// and rolls back whole when a statement fails.
 
 // The line items of group (A, B, F), labour rows aside as in the line-item list. Returns
 // Int of the summed material, labour and expense amounts of the rows of kinds P, L, C, N,
@@ -64,8 +65,9 @@ void RecalcUnitPrices(int A, int B);
 // whose rates in its slot NORT equal its own: quantity INO 1, and each unit price and
 // amount the Int, through the fixed-point value, of its rate times the members' quantity x
 // (material + labour + expense) unit prices; CSTTAL their sum. The row is posted. A row
-// without a slot 1-4 stays as it is. The line-item screen and RecalcUnitPrices price
-// their rate rows through this one routine.
+// without a slot 1-4 stays as it is. One rate row by its own query
+// (LineItemList::RecalcRateRowAmounts); the walks over many price theirs through
+// ItemRateSums, which gives the same figures.
 void RefreshItemRateRow(Dataset &rows);
 
 // The nine rate sums of line-item rate rows, node by node: the rows of a node that its rate
