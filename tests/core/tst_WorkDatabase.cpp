@@ -133,6 +133,28 @@ private slots:
         QCOMPARE(TempFiles(), QStringList{"VEKTMP.GDB"});
     }
 
+    // Renewing is housekeeping: where the fresh copy finds no room, the grown working
+    // database stays attached and the start goes on.
+    void aGrownWorkingDatabaseStaysWhenNoFreshCopyFits()
+    {
+        SmallFileSystem disk(2048);
+        if (!disk.available())
+            QSKIP(qPrintable(disk.why()));
+        TempHome home(disk.path());
+        PrepareWorkDatabase();
+        Grow();
+        const qint64 size = QFile(WorkDatabasePath()).size();
+        TdMf module;
+        AttachWorkDatabase(module.SQLConect);
+        disk.fill();
+        bool renewed = true;
+        QCOMPARE(failureOf([&] { renewed = RenewEmptyWorkDatabase(module.SQLConect); }), QString());
+        QVERIFY(!renewed);
+        QVERIFY(module.SQLConect.isOpen());
+        QCOMPARE(QFile(WorkDatabasePath()).size(), size);
+        QCOMPARE(TempFiles(), QStringList{"VEKTMP.GDB"});
+    }
+
     void firstStartCopiesTheTemplate()
     {
         TempHome home;
