@@ -53,7 +53,7 @@ public:
     {
         errno = 0;
         if (!file_.open(QIODevice::ReadOnly))
-            throw DocumentError::CannotRead(path_, SystemErrorText(errno));
+            throw DocumentError::CannotRead(path_, FileErrorText(file_, errno));
         const qint64 size = file_.size();
         if (size == 0 || size % RecordSize != 0 || size / RecordSize - 1 > std::numeric_limits<int>::max())
             throw DocumentError::NotADocument(path_);

@@ -16,7 +16,7 @@ QByteArray ReadRecordFile(const QString &path)
     QFile file(path);
     errno = 0;
     if (!file.open(QIODevice::ReadOnly))
-        throw DocumentError::CannotRead(path, SystemErrorText(errno));
+        throw DocumentError::CannotRead(path, FileErrorText(file, errno));
     QByteArray bytes = file.readAll();
     if (file.error() != QFileDevice::NoError)
         throw DocumentError::CannotRead(path, file.errorString());

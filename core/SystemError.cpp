@@ -1,5 +1,8 @@
 #include "core/SystemError.h"
 
+#include <QFileDevice>
+#include <QFileInfo>
+
 #include <cerrno>
 #include <cstring>
 
@@ -42,6 +45,13 @@ QString SystemErrorText(int error)
         if (cause.error == error)
             return QString::fromUtf16(cause.text);
     return QStringLiteral("시스템 오류 %1 (%2)").arg(error).arg(SystemWords(error));
+}
+
+QString FileErrorText(const QFileDevice &file, int error)
+{
+    if (error == 0 && QFileInfo(file.fileName()).isDir())
+        error = EISDIR;
+    return error != 0 ? SystemErrorText(error) : file.errorString();
 }
 
 int SystemErrorNumberQuotedIn(const QString &message)

@@ -49,7 +49,7 @@ void WholeFileWriter::flush()
 
 void WholeFileWriter::fail(int error)
 {
-    const QString cause = error != 0 ? SystemErrorText(error) : file_.errorString();
+    const QString cause = FileErrorText(file_, error);
     file_.cancelWriting();
     throw FileWriteError(cause);
 }

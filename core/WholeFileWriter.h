@@ -31,8 +31,8 @@ public:
 
 private:
     void flush();
-    // The cause of the failed call just made: the system's error number, which each call
-    // leaves behind, or else the file's own text.
+    // Throws the cause of the failed call just made (FileErrorText), leaving no temporary
+    // file behind.
     [[noreturn]] void fail(int error);
 
     QSaveFile file_;

@@ -123,14 +123,15 @@ bool RenewEmptyWorkDatabase(WorkConnection &connection)
     rows.finish();
     connection.close();
     // The grown file stays until the fresh copy stands, so that a copy cut short (a full
-    // disk) leaves it in place.
+    // disk) leaves it in place, to serve as before: renewing is only housekeeping.
     const QString grown = WorkDatabasePath() + QStringLiteral(".grown");
     QFile::remove(grown);
     try {
         ReplaceWorkDatabase(grown);
-    } catch (const DatabaseError &) {
+    } catch (const DatabaseError &error) {
+        qWarning("vek: the working database was not renewed: %s", error.what());
         connection.open(WorkDatabasePath());
-        throw;
+        return false;
     }
     QFile::remove(grown);
     connection.open(WorkDatabasePath());

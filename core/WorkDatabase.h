@@ -29,8 +29,10 @@ QString AttachWorkDatabase(WorkConnection &connection);
 
 // At a start with nothing to recover: when the working database holds no rows and has
 // grown to many times the template (pages left behind by failed commands are never given
-// back), replaces it by a fresh copy of the template and attaches that. True when it did.
-// Throws DatabaseError when the fresh copy cannot be made or attached.
+// back), replaces it by a fresh copy of the template and attaches that. True when it did;
+// false too when no fresh copy can be made (a full disk): the grown file then stays
+// attached. Throws DatabaseError when the fresh copy, or the grown file put back, cannot
+// be attached.
 bool RenewEmptyWorkDatabase(WorkConnection &connection);
 
 // Points the embedded engine's lock files at a folder of the user's own runtime folder

@@ -292,18 +292,28 @@ private slots:
         QCOMPARE(progress, (QList<int>{1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11}));
     }
 
+    // The message names the file and says why in words.
+    void aFileThatCannotBeReadChangesNothing_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("cause");
+        QTest::newRow("missing") << QStringLiteral("missing.Vek") << QStringLiteral("파일이나 폴더가 없습니다");
+        QTest::newRow("a folder") << QStringLiteral("folder.Vek") << QStringLiteral("같은 이름의 폴더가 있습니다");
+    }
     void aFileThatCannotBeReadChangesNothing()
     {
+        QFETCH(QString, name);
+        QFETCH(QString, cause);
         TempDatabase db;
         StoreEveryKindOfRow(db);
         const QList<QVariantList> before = StoredRows(db);
-        const QString path = db.home().filePath(QStringLiteral("missing.Vek"));
+        QVERIFY(QDir(db.home().path()).mkdir(QStringLiteral("folder.Vek")));
+        const QString path = db.home().filePath(name);
         try {
             ReadEstimateDocument(path);
-            QFAIL("a missing file was read");
+            QFAIL("the file was read");
         } catch (const DocumentError &error) {
-            QVERIFY2(error.message().startsWith(QStringLiteral(" 파일을 읽을 수 없습니다.\n") + path + u'\n'),
-                     error.what());
+            QCOMPARE(error.message(), QStringLiteral(" 파일을 읽을 수 없습니다.\n%1\n%2").arg(path, cause));
         }
         QCOMPARE(StoredRows(db), before);
     }
@@ -369,14 +379,16 @@ private slots:
     {
         QTest::addColumn<QString>("target");    // relative to a temporary folder
         QTest::addColumn<bool>("outOfRange");   // a CSTTAL of 1e300 in the rows
-        QTest::newRow("a number beyond the fixed-point range") << "old.Vek" << true;
-        QTest::newRow("a folder that is a plain file") << "plain/new.Vek" << false;
-        QTest::newRow("a target that is a folder") << "folder.Vek" << false;
+        QTest::addColumn<QString>("cause");     // what the message says after the path
+        QTest::newRow("a number beyond the fixed-point range") << "old.Vek" << true << "저장할 수 없는 크기의 수입니다 (CSTTAL";
+        QTest::newRow("a folder that is a plain file") << "plain/new.Vek" << false << "경로의 폴더가 없습니다";
+        QTest::newRow("a target that is a folder") << "folder.Vek" << false << "같은 이름의 폴더가 있습니다";
     }
     void aFailedSaveLeavesTheOldFileAsItWas()
     {
         QFETCH(QString, target);
         QFETCH(bool, outOfRange);
+        QFETCH(QString, cause);
         TempDatabase db;
         StoreEveryKindOfRow(db);
         if (outOfRange) {
@@ -396,8 +408,7 @@ private slots:
             QFAIL("the save did not fail");
         } catch (const DocumentError &error) {
             QVERIFY2(error.message().startsWith(QStringLiteral(" 파일을 저장할 수 없습니다.\n") + path + u'\n'), error.what());
-            if (outOfRange)
-                QVERIFY2(error.message().contains(QStringLiteral("CSTTAL")), error.what());
+            QVERIFY2(error.message().contains(cause), error.what());
         }
         QCOMPARE(ReadTestFile(folder.filePath(QStringLiteral("old.Vek"))), old);
         QCOMPARE(ReadTestFile(folder.filePath(QStringLiteral("plain"))), QByteArray("not a folder"));

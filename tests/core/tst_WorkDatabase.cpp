@@ -20,20 +20,11 @@ using namespace vek;
 class TestWorkDatabase : public QObject {
     Q_OBJECT
 
-    static QString connectError(TdMf &module, const QString &path)
+    // The message of the DatabaseError that call throws; empty when it throws none.
+    template <typename Call> static QString failureOf(Call call)
     {
         try {
-            module.Connect(path);
-        } catch (const DatabaseError &error) {
-            return error.message();
-        }
-        return QString();
-    }
-
-    static QString attachError(TdMf &module)
-    {
-        try {
-            AttachWorkDatabase(module.SQLConect);
+            call();
         } catch (const DatabaseError &error) {
             return error.message();
         }
@@ -104,7 +95,7 @@ private slots:
         QVERIFY(WriteTestFile(WorkDatabasePath(), Damaged("garbage")));
         disk.fill();
         TdMf module;
-        const QString message = attachError(module);
+        const QString message = failureOf([&] { AttachWorkDatabase(module.SQLConect); });
         QVERIFY2(message.contains("디스크에 남은 공간이 없습니다"), qPrintable(message));
         QCOMPARE(TempFiles(), QStringList{"VEKTMP.GDB"});
         QCOMPARE(ReadTestFile(WorkDatabasePath()), Damaged("garbage"));
@@ -139,6 +130,28 @@ private slots:
         QCOMPARE(RenewEmptyWorkDatabase(module.SQLConect), renewed);
         QVERIFY(module.SQLConect.isOpen());
         QCOMPARE(QFile(WorkDatabasePath()).size(), renewed ? QFile(TemplateDatabasePath()).size() : size);
+        QCOMPARE(TempFiles(), QStringList{"VEKTMP.GDB"});
+    }
+
+    // Renewing is housekeeping: where the fresh copy finds no room, the grown working
+    // database stays attached and the start goes on.
+    void aGrownWorkingDatabaseStaysWhenNoFreshCopyFits()
+    {
+        SmallFileSystem disk(2048);
+        if (!disk.available())
+            QSKIP(qPrintable(disk.why()));
+        TempHome home(disk.path());
+        PrepareWorkDatabase();
+        Grow();
+        const qint64 size = QFile(WorkDatabasePath()).size();
+        TdMf module;
+        AttachWorkDatabase(module.SQLConect);
+        disk.fill();
+        bool renewed = true;
+        QCOMPARE(failureOf([&] { renewed = RenewEmptyWorkDatabase(module.SQLConect); }), QString());
+        QVERIFY(!renewed);
+        QVERIFY(module.SQLConect.isOpen());
+        QCOMPARE(QFile(WorkDatabasePath()).size(), size);
         QCOMPARE(TempFiles(), QStringList{"VEKTMP.GDB"});
     }
 
@@ -181,12 +194,7 @@ private slots:
         if (!disk.available())
             QSKIP(qPrintable(disk.why()));
         TempHome home(disk.path());
-        QString message;
-        try {
-            PrepareWorkDatabase();
-        } catch (const DatabaseError &error) {
-            message = error.message();
-        }
+        const QString message = failureOf(PrepareWorkDatabase);
         QVERIFY2(message.contains(WorkDatabasePath()) && message.contains("디스크에 남은 공간이 없습니다"),
                  qPrintable(message));
         QCOMPARE(QDir(home.filePath("Temp")).entryList(QDir::Files | QDir::Hidden), QStringList());
@@ -201,12 +209,12 @@ private slots:
         file.write(QByteArray(64 * 1024, 'x'));
         file.close();
         TdMf module;
-        QString message = connectError(module, damaged);
+        QString message = failureOf([&] { module.Connect(damaged); });
         QVERIFY2(message.contains(damaged), qPrintable(message));
         QVERIFY(!module.SQLConect.isOpen());
 
         const QString missing = home.filePath("missing.gdb");
-        message = connectError(module, missing);
+        message = failureOf([&] { module.Connect(missing); });
         QVERIFY2(message.contains(missing), qPrintable(message));
     }
 
@@ -229,7 +237,7 @@ private slots:
 
         // Held by another program, the file is neither moved nor replaced.
         TdMf module;
-        const QString message = attachError(module);
+        const QString message = failureOf([&] { AttachWorkDatabase(module.SQLConect); });
         QCOMPARE(TempFiles(), QStringList{"VEKTMP.GDB"});
         holder.write("quit;\n");
         holder.closeWriteChannel();
