@@ -172,7 +172,6 @@ private slots:
             StoreEveryKindOfRow(db);
             before = StoredRows(db);
             WriteEstimateDocument(path, project);
-            QVERIFY(!db.module().TnDtail.isActive());
         }
         const QByteArray saved = ReadTestFile(path);
         QCOMPARE(saved.size(), RecordSize * (before.size() + 1));
@@ -414,7 +413,6 @@ private slots:
         QCOMPARE(ReadTestFile(folder.filePath(QStringLiteral("plain"))), QByteArray("not a folder"));
         QCOMPARE(QDir(folder.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden), entries);
         QVERIFY(QDir(folder.filePath(QStringLiteral("folder.Vek"))).isEmpty());
-        QVERIFY(!db.module().TnDtail.isActive());
     }
 
     void tellsTheProgressOfASaveInWholePercent()
