@@ -309,8 +309,16 @@ RestoreResult RestoreArchive(TZipMaster &zip, const QString &folder, const FileS
         return {RestoreOutcome::FolderUnusable, folder};
 
     const RestoreResult result = FolderSwap(target, fresh, swap).Run(names);
-    // The old files stay where they are when they could not all be put back.
-    work.setAutoRemove(result.outcome != RestoreOutcome::RollbackFailed);
+    // The old files stay where they are when they could not all be put back, and so does
+    // the journal, for the next restore to finish putting them back.
+    if (result.outcome == RestoreOutcome::RollbackFailed) {
+        work.setAutoRemove(false);
+        return result;
+    }
+    // Swapped or swapped back: the journal goes for good before the old files do, so that a
+    // kill while they go leaves nothing that the next restore would undo.
+    ::unlink(Native(QDir(work.path()).filePath(JournalName)).constData());
+    SyncFolder(work.path());
     return result;
 }
 

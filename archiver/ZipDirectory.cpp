@@ -218,10 +218,10 @@ TZipMaster::OpenArchive TZipMaster::OpenFile(const QString &file)
 
 int TZipMaster::FindLastPart(const PartSet &set)
 {
+    // The directory read last of this set told how many parts it has.
+    const int total = diskNumber_ > 0 ? diskNumber_ + 1 : 0;
     for (int disk = 0; disk < PartSet::MaxParts; ++disk) {
         const QString part = set.Part(disk);
-        // The directory read last of this set told how many parts it has.
-        const int total = diskNumber_ > 0 ? diskNumber_ + 1 : 0;
         while (!QFileInfo(part).isFile())
             RequestDisk(disk, total, set.HighestPresent() < disk, set.Folder());
         if (IsLastPart(part, disk))

@@ -36,22 +36,6 @@ uint64_t Get64(const std::string &bytes, size_t at)
     return uint64_t(Get32(bytes, at)) | uint64_t(Get32(bytes, at + 4)) << 32;
 }
 
-// count bytes at offset; false when the file holds fewer.
-bool ReadAt(int fd, uint64_t offset, size_t count, std::string &bytes)
-{
-    bytes.assign(count, '\0');
-    size_t done = 0;
-    while (done < count) {
-        const ssize_t got = ::pread(fd, bytes.data() + done, count - done, off_t(offset + done));
-        if (got < 0 && errno == EINTR)
-            continue;
-        if (got <= 0)
-            return false;
-        done += size_t(got);
-    }
-    return true;
-}
-
 // Replaces the saturated fields among size, compressed and offset by the zip64 extra
 // block's, which holds them in that order.
 void ApplyZip64(const std::string &extra, uint64_t &size, uint64_t &compressed, uint64_t *offset)
@@ -105,6 +89,21 @@ bool ReadEndRecord(int fd, uint64_t fileSize, EndRecord &end, std::string &failu
 }
 
 } // namespace
+
+bool ReadAt(int fd, uint64_t offset, size_t count, std::string &bytes)
+{
+    bytes.assign(count, '\0');
+    size_t done = 0;
+    while (done < count) {
+        const ssize_t got = ::pread(fd, bytes.data() + done, count - done, off_t(offset + done));
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got <= 0)
+            return false;
+        done += size_t(got);
+    }
+    return true;
+}
 
 std::string ExtraBlock(const std::string &extra, uint16_t id)
 {

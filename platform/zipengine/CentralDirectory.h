@@ -37,6 +37,8 @@ constexpr uint16_t DataDescriptorFlag = 0x0008;
 bool ReadCentralDirectory(int fd, std::vector<CentralEntry> &entries, uint64_t &centralStart, std::string &failure);
 // The local header at offset; false with the cause when there is none.
 bool ReadLocalHeader(int fd, uint64_t offset, LocalHeader &header, std::string &failure);
+// count bytes of the file open at fd from offset; false when it holds fewer.
+bool ReadAt(int fd, uint64_t offset, size_t count, std::string &bytes);
 // The data of the extra field block id in extra; empty when there is none.
 std::string ExtraBlock(const std::string &extra, uint16_t id);
 // Writes flags into the header at headerAt (a local or a central one); false when it fails.

@@ -3,6 +3,7 @@
 #include "platform/zipengine/CentralDirectory.h"
 #include "platform/zipengine/EngineText.h"
 #include "platform/zipengine/EntryPath.h"
+#include "platform/zipengine/WinZipAes.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -18,16 +19,6 @@ namespace vek {
 namespace {
 
 constexpr size_t BlockSize = 64 * 1024;
-// WinZip's AES extra block; its version 2 (AE-2) stores no CRC, the authentication code
-// stands for it.
-constexpr uint16_t WinZipAesBlock = 0x9901;
-
-bool StoresNoCrc(const CentralEntry &entry)
-{
-    const std::string aes = ExtraBlock(entry.extra, WinZipAesBlock);
-    return aes.size() >= 2 && aes[0] == 2 && aes[1] == 0;
-}
-
 // Where an entry's local header and data lie in the file.
 struct Span {
     uint64_t start;
@@ -178,6 +169,12 @@ bool ZipExtractor::ReadHeaders(const std::string &path, std::string &failure)
     }
     return ReadCentralDirectory(file.get(), central_, centralStart, failure)
         && HeadersAgree(file.get(), central_, centralStart, failure);
+}
+
+bool ZipExtractor::AuthenticationHolds(const Job &job) const
+{
+    const UniqueFd file(::open(head_.ArchivePath, O_RDONLY | O_CLOEXEC));
+    return file && job.index < central_.size() && AesCodeHolds(file.get(), central_[job.index], openedWith_);
 }
 
 bool ZipExtractor::Supported(const Job &job)
@@ -372,7 +369,10 @@ zip_file_t *ZipExtractor::OpenData(const Job &job)
     // Returns the data when password opens it; nullptr after reporting any other failure.
     bool failed = false;
     const auto tryPassword = [&](const std::string &password) -> zip_file_t * {
-        zip_file_t *data = zip_fopen_index_encrypted(archive, job.index, 0, ToArchiveText(password).bytes.c_str());
+        const std::string stored = ToArchiveText(password).bytes;
+        zip_file_t *data = zip_fopen_index_encrypted(archive, job.index, 0, stored.c_str());
+        if (data)
+            openedWith_ = stored;
         const int code = data ? ZIP_ER_OK : zip_error_code_zip(zip_get_error(archive));
         if (!data && code != ZIP_ER_WRONGPASSWD && code != ZIP_ER_NOPASSWD) {
             Fail(job, ZipErrFormat, UnzipSkipDataError, LibzipErrorText(zip_get_error(archive)));
@@ -420,10 +420,14 @@ ZipExtractor::Read ZipExtractor::Copy(const Job &job, zip_file_t *data,
         if (count < 0) {
             found = uint32_t(crc);
             zip_error_t *error = zip_file_get_error(data);
-            // libzip compares at the end of the data, after the authentication code of
-            // AE-2 has passed, with the CRC AE-2 does not store.
-            if (zip_error_code_zip(error) == ZIP_ER_CRC && !job.crcStored)
-                break;
+            // libzip compares AE-2's data with the CRC it does not store, and tells a failed
+            // authentication code by the same CRC error: the code decides.
+            if (zip_error_code_zip(error) == ZIP_ER_CRC && !job.crcStored) {
+                if (AuthenticationHolds(job))
+                    break;
+                failure = "its data does not match its authentication code";
+                return Read::DataError;
+            }
             if (zip_error_code_zip(error) == ZIP_ER_CRC)
                 return Read::CrcMismatch;
             failure = LibzipErrorText(error);

@@ -54,6 +54,8 @@ private:
     // The entry's data opened for reading, trying the passwords known and asking for
     // more; nullptr after reporting the skip, or when asked to stop.
     zip_file_t *OpenData(const Job &job);
+    // Whether the AES authentication code of the entry holds for the password that opened it.
+    bool AuthenticationHolds(const Job &job) const;
     // Asks what becomes of data that does not match its CRC; true to keep it.
     bool KeepDamaged(const Job &job, uint32_t found);
 
@@ -72,6 +74,7 @@ private:
     ZipArchive archive_;
     TargetFolder target_;
     std::vector<std::string> passwords_; // that opened an entry, the command's first
+    std::string openedWith_;             // the last entry's password, as the archive stores it
     std::vector<CentralEntry> central_;  // in libzip's order of the entries
 };
 

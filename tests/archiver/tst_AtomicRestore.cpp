@@ -13,10 +13,39 @@
 
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <string>
+#include <vector>
+
 using namespace vek;
+
+namespace {
+
+// While set, the unlink and fsync calls of the test program, in order, with their paths.
+std::vector<std::string> *Recorded = nullptr;
+
+} // namespace
+
+// Stand in for the C library's, for Qt's calls too, and do what it does.
+extern "C" int unlink(const char *path)
+{
+    if (Recorded)
+        Recorded->push_back(std::string("unlink ") + path);
+    return int(::syscall(SYS_unlinkat, AT_FDCWD, path, 0));
+}
+
+extern "C" int fsync(int fd)
+{
+    if (Recorded) {
+        char path[4096];
+        const ssize_t length = ::readlink(("/proc/self/fd/" + std::to_string(fd)).c_str(), path, sizeof path);
+        Recorded->push_back("fsync " + std::string(path, size_t(std::max<ssize_t>(length, 0))));
+    }
+    return int(::syscall(SYS_fsync, fd));
+}
 
 namespace {
 
@@ -95,6 +124,31 @@ private slots:
         QCOMPARE(int(result.outcome), int(RestoreOutcome::Restored));
         QCOMPARE(TakeSnapshot(restore.folder()), Restored);
         QCOMPARE(restore.answers.requests().size(), 0);
+    }
+
+    // Once the files are swapped, the journal goes for good before the old files in the
+    // work folder do: a restore killed while its work folder is removed is whole, and the
+    // next restore, finding no journal, does not take the new files for ones to undo.
+    void theJournalGoesBeforeTheOldFiles()
+    {
+        Restore restore;
+        std::vector<std::string> calls;
+        Recorded = &calls;
+        const RestoreResult result = RestoreArchive(restore.real.zip, restore.folder());
+        Recorded = nullptr;
+        QCOMPARE(int(result.outcome), int(RestoreOutcome::Restored));
+        const auto journal = std::find_if(calls.begin(), calls.end(), [](const std::string &call) {
+            return call.rfind("unlink ", 0) == 0 && call.size() > 8 && call.compare(call.size() - 8, 8, "/journal") == 0;
+        });
+        QVERIFY(journal != calls.end());
+        const std::string work = journal->substr(7, journal->size() - 15);
+        const auto oldFile = std::find_if(calls.begin(), calls.end(), [&work](const std::string &call) {
+            return call.rfind("unlink " + work + "/new/", 0) == 0;
+        });
+        QVERIFY(oldFile != calls.end());
+        QVERIFY2(journal < oldFile && std::find(journal, oldFile, "fsync " + work) != oldFile,
+                 "an old file goes before the journal's removal is synced");
+        QCOMPARE(TakeSnapshot(restore.folder()), Restored);
     }
 
     // Whichever swap fails, every old file is back and no new one stays: swap 1 is a.gdb's,

@@ -276,6 +276,31 @@ private slots:
                      qPrintable(probe.texts.join(" | ")));
     }
 
+    // AE-2 stores no CRC: its authentication code is what tells damaged data, and a
+    // damaged entry is not extracted, the right password notwithstanding.
+    void damagedAesDataIsRefused()
+    {
+        RealEngine real;
+        MessageAnswerer answers;
+        const QByteArray data = SampleBytes(20000);
+        real.Put("in/w.gdb", data);
+        const ToolRun made = RunTool("7z", {"a", "-tzip", "-mx=0", "-mem=AES256", "-psecret", real.Path("w.zip"), "w.gdb"},
+                                     real.Path("in"));
+        QVERIFY2(made.exitCode == 0, qPrintable(made.output));
+        QByteArray archive = ReadTestFile(real.Path("w.zip"));
+        archive[archive.size() / 2] = char(archive[archive.size() / 2] ^ 0x01); // inside the stored data
+        QVERIFY(WriteTestFile(real.Path("w.zip"), archive));
+        real.zip.SetZipFileName(real.Path("w.zip"));
+        real.zip.SetPassword("secret");
+        ZipProbe probe(real.zip);
+        QDir().mkpath(real.Path("out"));
+        real.zip.SetExtrBaseDir(real.Path("out"));
+        QCOMPARE(real.zip.ExtractFiles(), 0);
+        QCOMPARE(real.Files("out"), QStringList());
+        QVERIFY2(probe.texts.contains("w.gdb: its data does not match its authentication code"),
+                 qPrintable(probe.texts.join(" | ")));
+    }
+
     // The folder to extract into must be there; another one is never taken.
     void aMissingFolderExtractsNothing()
     {
