@@ -14,8 +14,6 @@
 #include <QFileInfo>
 #include <QFrame>
 #include <QLabel>
-#include <QMessageBox>
-#include <QPushButton>
 #include <QShowEvent>
 
 #include <cstdio>
@@ -146,20 +144,8 @@ bool AskConfirmation(const QString &text)
     QApplication::beep();
     QString question = text;
     question.replace(u'\r', u'\n');
-    // A presenter of the caller's (a test's) answers as it does; the system's own boxes
-    // default to Yes, so this one is shown here.
-    MessagePresenter *current = SetMessagePresenter(nullptr);
-    MessagePresenter *qtBoxes = SetMessagePresenter(current);
-    if (current != qtBoxes)
-        return ConfirmYesNo(question);
     // What the question asks replaces data, so Enter answers No.
-    QMessageBox box(QMessageBox::Question, QStringLiteral("Confirm"), question, QMessageBox::Yes | QMessageBox::No,
-                    QApplication::activeWindow());
-    box.setDefaultButton(QMessageBox::No);
-    // In Korean also where the host loaded no translation of Qt's own texts.
-    box.button(QMessageBox::Yes)->setText(QStringLiteral("예(&Y)"));
-    box.button(QMessageBox::No)->setText(QStringLiteral("아니요(&N)"));
-    return box.exec() == QMessageBox::Yes;
+    return ConfirmReplacement(question);
 }
 
 namespace detail {

@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QMessageBox>
+#include <QPushButton>
 
 namespace vek {
 namespace {
@@ -24,7 +25,10 @@ public:
         }
         if (request.kind == MessageKind::Confirmation) {
             box.setStandardButtons(QMessageBox::Yes | QMessageBox::No);
-            box.setDefaultButton(QMessageBox::Yes);
+            box.setDefaultButton(request.noByDefault ? QMessageBox::No : QMessageBox::Yes);
+            // In Korean also in a host that loaded no translation of Qt's own texts.
+            box.button(QMessageBox::Yes)->setText(QStringLiteral("예(&Y)"));
+            box.button(QMessageBox::No)->setText(QStringLiteral("아니요(&N)"));
             return box.exec() == QMessageBox::Yes;
         }
         if (request.kind == MessageKind::OkCancel) {
@@ -99,6 +103,11 @@ void ShowErrorMsg(const QString &text)
 bool ConfirmYesNo(const QString &text)
 {
     return PresentMessage({MessageKind::Confirmation, QStringLiteral("Confirm"), text});
+}
+
+bool ConfirmReplacement(const QString &text)
+{
+    return PresentMessage({MessageKind::Confirmation, QStringLiteral("Confirm"), text, true});
 }
 
 } // namespace vek

@@ -17,6 +17,8 @@ struct MessageRequest {
     MessageKind kind;
     QString caption;
     QString text;
+    // A Confirmation whose Yes replaces data: Enter answers No.
+    bool noByDefault = false;
 };
 
 // Every message box of the system goes through one presenter, so that tests can answer
@@ -49,5 +51,7 @@ void ShowInfoMsg(const QString &text);
 void ShowErrorMsg(const QString &text);
 // A modal box with the confirmation icon and Yes/No buttons; true when Yes is chosen.
 bool ConfirmYesNo(const QString &text);
+// The same for a question whose Yes replaces data: No is the default button.
+bool ConfirmReplacement(const QString &text);
 
 } // namespace vek

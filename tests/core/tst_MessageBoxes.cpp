@@ -59,17 +59,21 @@ private slots:
         QTest::addColumn<int>("buttons");
         QTest::addColumn<int>("defaultButton");
         QTest::addColumn<int>("icon");
+        QTest::addColumn<bool>("noByDefault");
         QTest::newRow("Yes/No question") << int(MessageKind::Confirmation) << int(QMessageBox::Yes | QMessageBox::No)
-                                         << int(QMessageBox::Yes) << int(QMessageBox::Question);
+                                         << int(QMessageBox::Yes) << int(QMessageBox::Question) << false;
+        QTest::newRow("Yes/No question replacing data")
+            << int(MessageKind::Confirmation) << int(QMessageBox::Yes | QMessageBox::No) << int(QMessageBox::No)
+            << int(QMessageBox::Question) << true;
         QTest::newRow("information") << int(MessageKind::Information) << int(QMessageBox::Ok)
-                                     << int(QMessageBox::NoButton) << int(QMessageBox::Information);
+                                     << int(QMessageBox::NoButton) << int(QMessageBox::Information) << false;
         QTest::newRow("Yes/No/Cancel") << int(MessageKind::YesNoCancel)
                                        << int(QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel)
-                                       << int(QMessageBox::No) << int(QMessageBox::Warning);
+                                       << int(QMessageBox::No) << int(QMessageBox::Warning) << false;
         QTest::newRow("OK/Cancel") << int(MessageKind::OkCancel) << int(QMessageBox::Ok | QMessageBox::Cancel)
-                                   << int(QMessageBox::Ok) << int(QMessageBox::NoIcon);
+                                   << int(QMessageBox::Ok) << int(QMessageBox::NoIcon) << false;
         QTest::newRow("plain") << int(MessageKind::Plain) << int(QMessageBox::Ok) << int(QMessageBox::NoButton)
-                               << int(QMessageBox::NoIcon);
+                               << int(QMessageBox::NoIcon) << false;
     }
     void qtBoxesShowTheirButtons()
     {
@@ -77,8 +81,10 @@ private slots:
         QFETCH(int, buttons);
         QFETCH(int, defaultButton);
         QFETCH(int, icon);
+        QFETCH(bool, noByDefault);
         MessagePresenter *previous = SetMessagePresenter(nullptr);
-        const MessageRequest request{MessageKind(kind), "Confirm", "Overwrite previous file /tmp/Ba001.Zip"};
+        const MessageRequest request{MessageKind(kind), "Confirm", "Overwrite previous file /tmp/Ba001.Zip",
+                                     noByDefault};
         for (QMessageBox::StandardButton click : {QMessageBox::Cancel, QMessageBox::No, QMessageBox::Yes,
                                                   QMessageBox::Ok}) {
             if (!(buttons & click))
