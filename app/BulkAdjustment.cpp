@@ -41,18 +41,6 @@ void RaiseNodeLabourRows(Currency p, const QString &more, const QVariantList &mo
     CommitWork();
 }
 
-// The wait window with its gauge while it lives.
-class GaugeWindow {
-public:
-    GaugeWindow()
-    {
-        ShowWaitGauge(30, QColor(0x00, 0x6B, 0x9F), Qt::white, QStringLiteral("자료를 준비중입니다. 잠시만..."));
-    }
-    ~GaugeWindow() { HideWaitWindow(); }
-    GaugeWindow(const GaugeWindow &) = delete;
-    GaugeWindow &operator=(const GaugeWindow &) = delete;
-};
-
 // Walks the adjustable line items and breakdown rows of the estimate as the engine gives
 // them, each row written back at once by one prepared update: however large the estimate,
 // no more than one row is held. Each row's new values follow from the row alone, so the
@@ -168,7 +156,8 @@ bool AdjustWholeEstimate(BulkTarget target, Currency p)
 {
     if (p.raw() == 0)
         return true;
-    GaugeWindow gauge;
+    ShowWaitGauge(30, QColor(0x00, 0x6B, 0x9F), Qt::white, QStringLiteral("자료를 준비중입니다. 잠시만..."));
+    WaitWindowHider hider;
     WorkTransaction command(dMf->SQLConect);
     AdjustEstimateRows(target, p);
     if (target == BulkTarget::Labour) {

@@ -36,8 +36,8 @@ Currency AdjustByPercent(Currency x, Currency p);
 // node's, or those of a selected 'L' row (NORT = its ICD3); the list is then read again.
 bool AdjustListRows(Dataset &rows, const QList<Bookmark> &selected, BulkTarget target, Currency p, bool lineItems);
 
-// Every line item and breakdown row of kind 'C', 'L', 'N' or 'P' of the estimate, through
-// the scratch dataset TmFst behind the wait window with its gauge counting the rows; each
+// Every line item and breakdown row of kind 'C', 'L', 'N' or 'P' of the estimate, read and
+// written back one at a time behind the wait window with its gauge counting the rows; each
 // row's amounts by its own post rule (line items in whole units, breakdown rows to one
 // decimal). With a labour adjustment every labour row rises untruncated. Then every
 // unit-price item and rate row is priced again (RecalcUnitPrices(0, 0)).

@@ -442,6 +442,10 @@ void Tmainf::OpenWorkDatabase(int ms)
         SetupLocalServer();
         const QString setAside = AttachWorkDatabase(dMf->SQLConect);
         const bool recovered = RecoverLastSession();
+        // Ended while it asked (a logout closed the question): the shut-down has run, and
+        // the rows and the session's record stay for the next start.
+        if (closed_)
+            return;
         if (!recovered) {
             RenewEmptyWorkDatabase(dMf->SQLConect);
             RunTempSql(true, QStringLiteral("DELETE from NDTAIL"));

@@ -12,6 +12,7 @@
 #include "tests/support/StandInScreen.h"
 #include "tests/support/TempDatabase.h"
 #include "tests/support/TestRegistry.h"
+#include "tests/support/TextEntry.h"
 
 #include <QApplication>
 #include <QButtonGroup>
@@ -22,7 +23,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QClipboard>
 #include <QTest>
 #include <QTimer>
 
@@ -241,8 +241,7 @@ private slots:
             commit.setCommitString(entry);
             QApplication::sendEvent(edit, &commit);
         } else if (path == "paste") {
-            QGuiApplication::clipboard()->setText(entry);
-            edit->paste();
+            EnterText(edit, TextEntry::Paste, entry);
         } else {
             qputenv("VEK_TEST_GLYPH", entry.toUtf8());
             QTest::keyClick(edit, Qt::Key_F11);

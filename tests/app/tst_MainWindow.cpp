@@ -446,6 +446,47 @@ private slots:
         QCOMPARE(second.module->TAlst.recordCount(), kept ? 1 : 0);
     }
 
+    // A logout while the start asks whether to recover: the question closes unanswered,
+    // no box follows, and the rows and the record stay for the start after.
+    void aTerminationDuringTheRecoveryQuestionKeepsTheWork()
+    {
+        TempHome home;
+        {
+            MessageAnswerer answers;
+            ProgramObjects first;
+            first.start();
+            first.module->SQLConect.execute("insert into NDTAIL (ACODE, BCODE, SCODE, ABFS, TAG, ODRF, MVE, NOADD) "
+                                            "values (1, 0, 0, 'A', 'A', 1, 'F', '가설공사')");
+            QVERIFY(first.module->SQLConect.commit());
+            DataChanged = true;
+            // Killed: the objects go without any end step.
+        }
+        DataChanged = false;
+
+        // The question box closed by the logout reads as No.
+        struct LoggedOutOnTheQuestion : MessageAnswerer {
+            Tmainf *window = nullptr;
+            bool present(const MessageRequest &request) override
+            {
+                MessageAnswerer::present(request);
+                if (request.text != RecoverQuestion)
+                    return true;
+                window->Terminate();
+                return false;
+            }
+        } answers;
+        ProgramObjects second;
+        answers.window = second.window.get();
+        second.start();
+        QTRY_VERIFY(!second.window->isVisible());
+        QCOMPARE(answers.texts(), QStringList{RecoverQuestion});
+        QVERIFY(!second.module->SQLConect.isOpen());
+        QVERIFY(SessionRecord().read().value_or(SessionState()).unsavedChanges);
+        second.module->Connect(WorkDatabasePath());
+        QCOMPARE(second.count(QStringLiteral("select count(*) from NDTAIL")), 1);
+        second.module->Disconnect();
+    }
+
     // A logout, a shutdown or a closed terminal ends the program without a box and without
     // a question, whatever is on screen: the line-item screen finishes its list while the
     // database is there; the Save As of a close under way closes unanswered. The work stays
