@@ -1,4 +1,5 @@
 #include "core/HomeFolder.h"
+#include "tests/support/ScopedEnvironment.h"
 #include "tests/support/TestRegistry.h"
 
 #include <QCoreApplication>
@@ -12,31 +13,6 @@ using namespace vek;
 // The home folder is the same for the program and for its backup library inside any host.
 class TestHomeFolder : public QObject {
     Q_OBJECT
-
-    // Sets an environment variable for the life of the object, or clears it.
-    class ScopedVariable {
-    public:
-        ScopedVariable(const char *name, const QByteArray &value) : name_(name), had_(qEnvironmentVariableIsSet(name))
-        {
-            previous_ = qgetenv(name);
-            if (value.isNull())
-                qunsetenv(name);
-            else
-                qputenv(name, value);
-        }
-        ~ScopedVariable()
-        {
-            if (had_)
-                qputenv(name_, previous_);
-            else
-                qunsetenv(name_);
-        }
-
-    private:
-        const char *name_;
-        bool had_;
-        QByteArray previous_;
-    };
 
 private slots:
     void init()
@@ -65,8 +41,8 @@ private slots:
         QFETCH(QString, organization);
         QFETCH(QString, application);
         QTemporaryDir data;
-        ScopedVariable home("VEK_HOME", QByteArray());
-        ScopedVariable xdg("XDG_DATA_HOME", QFile::encodeName(data.path()));
+        ScopedEnvironment home("VEK_HOME", QByteArray());
+        ScopedEnvironment xdg("XDG_DATA_HOME", QFile::encodeName(data.path()));
 
         QCoreApplication::setOrganizationName(QStringLiteral("KavroSft"));
         QCoreApplication::setApplicationName(QStringLiteral("VekWFree"));
@@ -84,7 +60,7 @@ private slots:
     {
         QTemporaryDir data;
         const QString wanted = data.filePath(QStringLiteral("홈/폴더"));
-        ScopedVariable home("VEK_HOME", QFile::encodeName(wanted));
+        ScopedEnvironment home("VEK_HOME", QFile::encodeName(wanted));
         QCOMPARE(HomeFolder(), wanted);
         QVERIFY(QFileInfo(wanted).isDir());
     }

@@ -5,6 +5,7 @@
 #include "platform/spreadsheet/SpreadsheetError.h"
 #include "tests/support/FailingApplication.h"
 #include "tests/support/MessageAnswerer.h"
+#include "tests/support/ScopedEnvironment.h"
 #include "tests/support/SmallFileSystem.h"
 #include "tests/support/TempDatabase.h"
 #include "tests/support/TestRegistry.h"
@@ -56,7 +57,7 @@ public slots:
 class DesktopWithProgram {
 public:
     explicit DesktopWithProgram(const QString &entry)
-        : quiet_(qgetenv("VEK_NO_OPEN")), path_(qgetenv("PATH"))
+        : loud_("VEK_NO_OPEN", QByteArray()), path_("PATH", QFile::encodeName(bin_.path()) + ':' + qgetenv("PATH"))
     {
         const QString script = bin_.filePath("xdg-mime");
         QFile file(script);
@@ -64,22 +65,18 @@ public:
             throw std::runtime_error("cannot write the test's xdg-mime");
         file.close();
         file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
-        qunsetenv("VEK_NO_OPEN");
-        qputenv("PATH", QFile::encodeName(bin_.path()) + ':' + path_);
         QDesktopServices::setUrlHandler("file", &launcher, "open");
     }
     ~DesktopWithProgram()
     {
         QDesktopServices::unsetUrlHandler("file");
-        qputenv("PATH", path_);
-        qputenv("VEK_NO_OPEN", quiet_);
     }
     Launcher launcher;
 
 private:
-    QByteArray quiet_;
-    QByteArray path_;
     QTemporaryDir bin_;
+    ScopedEnvironment loud_;
+    ScopedEnvironment path_;
 };
 
 } // namespace

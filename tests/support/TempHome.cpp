@@ -9,20 +9,6 @@
 
 namespace vek {
 
-TempHome::EnvironmentValue::EnvironmentValue(const char *name, const QByteArray &value)
-    : name_(name), previous_(qgetenv(name)), hadPrevious_(qEnvironmentVariableIsSet(name))
-{
-    qputenv(name, value);
-}
-
-TempHome::EnvironmentValue::~EnvironmentValue()
-{
-    if (hadPrevious_)
-        qputenv(name_, previous_);
-    else
-        qunsetenv(name_);
-}
-
 TempHome::TempHome(const QString &parent)
     : dir_(parent.isEmpty() ? QDir::tempPath() + QStringLiteral("/XXXXXX") : parent + QStringLiteral("/XXXXXX")),
       home_("VEK_HOME", QFile::encodeName(dir_.path())),

@@ -1,6 +1,7 @@
 #pragma once
 
-#include <QByteArray>
+#include "tests/support/ScopedEnvironment.h"
+
 #include <QString>
 #include <QTemporaryDir>
 
@@ -22,24 +23,10 @@ public:
     QString workFolder() const { return user_.filePath(QStringLiteral("문서/공사견적")); }
 
 private:
-    // Sets name to value while the home lives, then puts back what was there.
-    class EnvironmentValue {
-    public:
-        EnvironmentValue(const char *name, const QByteArray &value);
-        ~EnvironmentValue();
-        EnvironmentValue(const EnvironmentValue &) = delete;
-        EnvironmentValue &operator=(const EnvironmentValue &) = delete;
-
-    private:
-        const char *name_;
-        QByteArray previous_;
-        bool hadPrevious_;
-    };
-
     QTemporaryDir dir_;
     QTemporaryDir user_;
-    EnvironmentValue home_;
-    EnvironmentValue config_;
+    ScopedEnvironment home_;
+    ScopedEnvironment config_;
 };
 
 } // namespace vek
