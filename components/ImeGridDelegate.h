@@ -18,8 +18,8 @@ struct GridKeyHooks {
     // Setting key to a null character drops it.
     std::function<void(QChar &key)> OnKeyPress;
     // Text typed or composed into a grid without a current cell: the screen may start a
-    // row for it (true when it did, the new row's current cell then takes the text).
-    std::function<bool()> OnStartRow;
+    // row for it, whose current cell then takes the text.
+    std::function<void()> OnStartRow;
 };
 
 // What a grid tells its cell delegate.
