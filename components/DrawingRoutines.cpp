@@ -153,6 +153,23 @@ void StretchKeyedBitmap(QPainter &canvas, const QImage &bitmap, TransparentColor
     canvas.restore();
 }
 
+QImage EngravedPicture(const QImage &picture, const std::function<bool(QRgb)> &inked, QRgb background,
+                       QRgb highlight, QRgb shadow)
+{
+    QImage result(picture.size(), QImage::Format_ARGB32);
+    result.fill(background);
+    const auto isInked = [&](int x, int y) { return inked(picture.pixel(x, y) & RGB_MASK); };
+    for (int y = 0; y + 1 < picture.height(); ++y)
+        for (int x = 0; x + 1 < picture.width(); ++x)
+            if (isInked(x, y))
+                result.setPixel(x + 1, y + 1, highlight);
+    for (int y = 0; y < picture.height(); ++y)
+        for (int x = 0; x < picture.width(); ++x)
+            if (isInked(x, y))
+                result.setPixel(x, y, shadow);
+    return result;
+}
+
 void DrawFocusRect(QPainter &canvas, const QRect &rect)
 {
     if (rect.width() < 1 || rect.height() < 1)

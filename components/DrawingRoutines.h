@@ -5,6 +5,8 @@
 #include <QRect>
 #include <QString>
 
+#include <functional>
+
 class QPainter;
 
 namespace vek {
@@ -40,6 +42,11 @@ void DrawKeyedBitmap(QPainter &canvas, int x, int y, const QImage &bitmap, Trans
 // the transparent area by nearest pixel, so that its edge stays sharp.
 void StretchKeyedBitmap(QPainter &canvas, const QImage &bitmap, TransparentColor transparent, int x, int y,
                         int width, int height, int sourceX, int sourceY, int sourceWidth, int sourceHeight);
+
+// The engraved look of a picture on a disabled button, on background: each pixel that
+// inked picks once in highlight one pixel right and down, then in shadow in its place.
+QImage EngravedPicture(const QImage &picture, const std::function<bool(QRgb)> &inked, QRgb background,
+                       QRgb highlight, QRgb shadow);
 
 // The toolkit's focus rectangle: a dotted frame one pixel wide along the inside of rect,
 // every other pixel inverted (a checkerboard from the device's origin), so that drawing

@@ -4,15 +4,13 @@
 
 namespace vek {
 
-const QString GulimSubstitute = QStringLiteral("LexiGulim");
-const QString BatangSubstitute = QStringLiteral("NanumMyeongjo");
-
 void InstallFontSubstitutes()
 {
-    QFont::insertSubstitution(QStringLiteral("굴림"), GulimSubstitute);
-    QFont::insertSubstitution(QStringLiteral("바탕"), BatangSubstitute);
+    const QString gulim = QStringLiteral("LexiGulim");
+    QFont::insertSubstitution(QStringLiteral("굴림"), gulim);
+    QFont::insertSubstitution(QStringLiteral("바탕"), QStringLiteral("NanumMyeongjo"));
     // The backup dialog's default font; its captions are Korean.
-    QFont::insertSubstitution(QStringLiteral("MS Sans Serif"), GulimSubstitute);
+    QFont::insertSubstitution(QStringLiteral("MS Sans Serif"), gulim);
 }
 
 } // namespace vek

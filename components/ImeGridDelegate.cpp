@@ -63,7 +63,7 @@ bool ImeGridDelegate::mayEnterText(const QModelIndex &index, const QString &text
 
 bool ImeGridDelegate::composesIn(const QModelIndex &index) const
 {
-    // A grid without rows composes where its screen starts a row for what is composed.
+    // Without a current cell the grid composes where its screen starts a row for it.
     if (!index.isValid())
         return static_cast<bool>(host_.keyHooks().OnStartRow);
     return host_.mayEditCell(index) && host_.cellTakesCharacter(index, Syllable);

@@ -18,8 +18,8 @@ struct GridKeyHooks {
     // Setting key to a null character drops it.
     std::function<void(QChar &key)> OnKeyPress;
     // Text typed or composed into a grid without a current cell: the screen may start a
-    // row for it (true when it did, the new row's current cell then takes the text).
-    std::function<bool()> OnStartRow;
+    // row for it, whose current cell then takes the text.
+    std::function<void()> OnStartRow;
 };
 
 // What a grid tells its cell delegate.
@@ -58,11 +58,12 @@ public:
 // The grid keeps the keyboard focus while its editor is open, and passes the editor its
 // keys, the input method's events and questions, and its focus: a focus move inside the
 // window makes an input method drop the syllable it composes, so the editor never takes
-// the focus (the grid is its focus proxy while it is open), nor takes it away as it goes. Korean composition begun in a closed cell opens the editor and goes on inline
-// there; taken back whole before anything was committed, it leaves the cell's text as it
-// was. A composing syllable is committed into the editor before the editor's text is
-// written, and before the editor closes. An input method composes only in a cell that
-// takes letters: a number cell takes no composition and refuses letters as they are typed.
+// the focus (the grid is its focus proxy while it is open), nor takes it away as it goes.
+// Korean composition begun in a closed cell opens the editor and goes on inline there;
+// taken back whole before anything was committed, it leaves the cell's text as it was. A
+// composing syllable is committed into the editor before the editor's text is written,
+// and before the editor closes. An input method composes only in a cell that takes
+// letters: a number cell takes no composition and refuses letters as they are typed.
 class ImeGridDelegate : public QStyledItemDelegate {
     Q_OBJECT
 public:

@@ -1,6 +1,5 @@
 #include "components/ImeGridStringGrid.h"
 
-
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QPainter>

@@ -21,6 +21,7 @@ namespace vek {
 
 void StripCaption(QWidget &screen)
 {
+    constexpr int CaptionHeight = 19;
     screen.resize(screen.width(), screen.height() - CaptionHeight);
 }
 

@@ -18,11 +18,10 @@ class TRxSpeedButton;
 
 // Small pieces that the list and breakdown screens build themselves from.
 
-// The screens are laid out for a window with a caption bar of this height, which their
+// The screens are laid out for a window with a caption bar of 19 pixels, which their
 // openers' sizes include; shown without it, each takes that much off its height on show,
 // so that it ends where its opener meant its bottom edge (above the main window's status
 // bar for a list screen).
-constexpr int CaptionHeight = 19;
 void StripCaption(QWidget &screen);
 
 // The colour of a control's text (labels, buttons, panel captions, edit boxes).

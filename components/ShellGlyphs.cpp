@@ -1,5 +1,7 @@
 #include "components/ShellGlyphs.h"
 
+#include "components/DrawingRoutines.h"
+
 #include <QPainter>
 #include <QPainterPath>
 
@@ -95,23 +97,13 @@ void DrawMove(QPainter &painter)
 
 const QRgb Magenta = qRgb(255, 0, 255);
 
-// The picture as a disabled button shows it: every inked pixel once in white one pixel
-// right and down, then in grey in its place. The speed button engraves only the black
-// pixels of a one-frame glyph, and these pictures have none, so they carry this frame.
+// The picture as a disabled button shows it: every inked pixel engraved in white and
+// grey. The speed button engraves only the black pixels of a one-frame glyph, and these
+// pictures have none, so they carry this frame.
 QImage Engraved(const QImage &picture)
 {
-    QImage engraved(picture.size(), QImage::Format_RGB32);
-    engraved.fill(Magenta);
-    const auto inked = [&](int x, int y) { return picture.pixel(x, y) != Magenta; };
-    for (int y = 0; y + 1 < Size; ++y)
-        for (int x = 0; x + 1 < Size; ++x)
-            if (inked(x, y))
-                engraved.setPixel(x + 1, y + 1, qRgb(255, 255, 255));
-    for (int y = 0; y < Size; ++y)
-        for (int x = 0; x < Size; ++x)
-            if (inked(x, y))
-                engraved.setPixel(x, y, qRgb(128, 128, 128));
-    return engraved;
+    return EngravedPicture(picture, [](QRgb rgb) { return rgb != (Magenta & RGB_MASK); }, Magenta,
+                           qRgb(255, 255, 255), qRgb(128, 128, 128));
 }
 
 QImage Picture(ShellGlyph glyph)

@@ -43,22 +43,12 @@ void FrameRing(QPainter &painter, QRect &rect, const QColor &topLeft, const QCol
     rect.adjust(1, 1, -1, -1);
 }
 
-// The engraved picture of a disabled one-frame glyph: its black pixels once in the
-// highlight colour one pixel right and down, then in the shadow colour in place, on face.
+// The engraved picture of a disabled one-frame glyph: its black pixels engraved in the
+// system colours, on face.
 QImage EngravedGlyph(const QImage &frame, const ButtonColours &colours)
 {
-    QImage result(frame.size(), QImage::Format_ARGB32);
-    result.fill(colours.face);
-    auto isBlack = [&](int x, int y) { return (frame.pixel(x, y) & RGB_MASK) == 0; };
-    for (int y = 0; y < frame.height(); ++y)
-        for (int x = 0; x < frame.width(); ++x)
-            if (isBlack(x, y) && x + 1 < frame.width() && y + 1 < frame.height())
-                result.setPixel(x + 1, y + 1, colours.highlight.rgb());
-    for (int y = 0; y < frame.height(); ++y)
-        for (int x = 0; x < frame.width(); ++x)
-            if (isBlack(x, y))
-                result.setPixel(x, y, colours.shadow.rgb());
-    return result;
+    return EngravedPicture(frame, [](QRgb rgb) { return rgb == 0; }, colours.face.rgb(), colours.highlight.rgb(),
+                           colours.shadow.rgb());
 }
 
 // The grey picture of an inactive flat button: the transparent and face colours stay,

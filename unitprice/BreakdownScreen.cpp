@@ -360,7 +360,7 @@ void TSudetaif::MakeEditPage()
     SetControlHint(GrdDetail, QStringLiteral("자료추가F2 /지급설정F3 /비율산F8 /이동F9 /특수문자 F11 /Alt+Z 복사"));
     GrdDetail->OnKeyDown = [this](int &key, Qt::KeyboardModifiers shift) { GrdDetailKeyDown(key, shift); };
     GrdDetail->OnKeyPress = [this](QChar &key) { GrdDetailKeyPress(key); };
-    GrdDetail->OnStartRow = [this] { return StartFirstRow(); };
+    GrdDetail->OnStartRow = [this] { StartFirstRow(); };
     // Rate rows change only through the rate-row dialog; the computed columns take nothing.
     GrdDetail->OnShowEditor = [this](const QString &field, bool &allow) {
         const bool input = field == "NAME" || field == "STAN" || field == "UNIT" || field == "ETC" || field == "INO"
@@ -587,19 +587,18 @@ void TSudetaif::AppDt0Click()
     GrdDetail->setFocus();
 }
 
-bool TSudetaif::StartFirstRow()
+void TSudetaif::StartFirstRow()
 {
     if (!List.isEmpty() || List.moveState() != BreakdownList::NoMove)
-        return false;
+        return;
     Dataset &rows = List.rows();
     if (!RunGuarded([&rows] {
             rows.insert();
             rows.post();
         }))
-        return false;
+        return;
     DataChanged = true;
     GrdDetail->SetSelectedIndex(ColName);
-    return true;
 }
 
 void TSudetaif::DelDt0Click()

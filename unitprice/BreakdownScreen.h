@@ -154,8 +154,8 @@ private:
     void CopyRow();
     // Text typed or composed into an empty breakdown: its first row, begun by the data
     // module's rules for a new breakdown row, with the cursor on its name to take the text;
-    // false when the breakdown has rows or a move is under way.
-    bool StartFirstRow();
+    // nothing when the breakdown has rows or a move is under way.
+    void StartFirstRow();
     void InsertSpecialChar();
     void MoveKey();
     // The rate-row dialog over the screen: a new rate row (1) or the current one (2); the
