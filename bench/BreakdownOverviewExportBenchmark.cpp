@@ -87,15 +87,10 @@ int main(int argc, char **argv)
         Dataset rows(QStringLiteral("Tdtail"), &connection);
         SetUpOverviewRows(rows);
 
-        std::vector<RawSheet> sheets;
-        int emptySheets = 0;
-        SetExcelApplicationFactory([&] { return std::make_unique<KeptApplication>(sheets, emptySheets); });
-        Check(!ExportBreakdownOverview(list, rows, project, UntitledFileName).isEmpty(), "the overview export");
-        SetExcelApplicationFactory({});
-        bench.removeSavedWorkbooks();
-        size_t sheetRows = 0;
-        for (const RawSheet &sheet : sheets)
-            sheetRows += sheet.rows.size();
+        const KeptWorkbook kept = KeepExport(bench, [&] {
+            Check(!ExportBreakdownOverview(list, rows, project, UntitledFileName).isEmpty(), "the overview export");
+        });
+        const size_t sheetRows = kept.rowCount();
 
         std::vector<RawStatements::Row> keys;
         for (list.first(); !list.eof(); list.next())
@@ -109,10 +104,10 @@ int main(int argc, char **argv)
             bench.removeSavedWorkbooks();
         };
         report.compare("breakdown overview, raw writing", size, int(sheetRows), export_,
-                       [&] { WriteRawWorkbook(sheets, emptySheets, rawPath); });
+                       [&] { WriteRawWorkbook(kept.sheets, kept.emptySheets, rawPath); });
         report.compare("breakdown overview, raw database work and writing", size, int(sheetRows), export_, [&] {
             scratch.run(keys);
-            WriteRawWorkbook(sheets, emptySheets, rawPath);
+            WriteRawWorkbook(kept.sheets, kept.emptySheets, rawPath);
         });
     }
     return 0;

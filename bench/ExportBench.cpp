@@ -206,15 +206,45 @@ RawSheet RawSheetOf(const RecordedSheet &sheet)
     return raw;
 }
 
-KeptApplication::~KeptApplication()
-{
-    const RecordedWorkbook &book = workbook(1);
-    for (int index = 1; index <= book.sheetCount(); ++index) {
-        if (book.sheet(index).rowCount() == 0)
-            ++emptySheets_;
-        else
-            sheets_.push_back(RawSheetOf(book.sheet(index)));
+namespace {
+
+// An application that keeps what an export wrote when it goes.
+class KeptApplication : public ExcelApplication {
+public:
+    explicit KeptApplication(KeptWorkbook &kept) : kept_(kept) {}
+    ~KeptApplication() override
+    {
+        const RecordedWorkbook &book = workbook(1);
+        for (int index = 1; index <= book.sheetCount(); ++index) {
+            if (book.sheet(index).rowCount() == 0)
+                ++kept_.emptySheets;
+            else
+                kept_.sheets.push_back(RawSheetOf(book.sheet(index)));
+        }
     }
+
+private:
+    KeptWorkbook &kept_;
+};
+
+} // namespace
+
+size_t KeptWorkbook::rowCount() const
+{
+    size_t rows = 0;
+    for (const RawSheet &sheet : sheets)
+        rows += sheet.rows.size();
+    return rows;
+}
+
+KeptWorkbook KeepExport(const ExportBench &bench, const std::function<void()> &exportRun)
+{
+    KeptWorkbook kept;
+    SetExcelApplicationFactory([&] { return std::make_unique<KeptApplication>(kept); });
+    exportRun();
+    SetExcelApplicationFactory({});
+    bench.removeSavedWorkbooks();
+    return kept;
 }
 
 void WriteRawWorkbook(const std::vector<RawSheet> &sheets, int emptySheets, const QString &path)

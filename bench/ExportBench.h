@@ -8,6 +8,7 @@
 #include <QByteArray>
 #include <QString>
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -70,16 +71,17 @@ void WriteRawWorkbook(const std::vector<RawSheet> &sheets, int emptySheets, cons
 // headers in row 2 (as far as they go), every later row up to the last that holds a value.
 RawSheet RawSheetOf(const RecordedSheet &sheet);
 
-// An application that keeps what an export wrote when it goes: its sheets as RawSheetOf
-// gives them, and the count of the sheets nothing was written on.
-class KeptApplication : public ExcelApplication {
-public:
-    KeptApplication(std::vector<RawSheet> &sheets, int &emptySheets) : sheets_(sheets), emptySheets_(emptySheets) {}
-    ~KeptApplication() override;
+// What an export wrote: its sheets as RawSheetOf gives them, and the count of the sheets
+// nothing was written on.
+struct KeptWorkbook {
+    std::vector<RawSheet> sheets;
+    int emptySheets = 0;
 
-private:
-    std::vector<RawSheet> &sheets_;
-    int &emptySheets_;
+    size_t rowCount() const;
 };
+
+// Runs an export once with an application that keeps what it wrote; the workbook it saved
+// is removed.
+KeptWorkbook KeepExport(const ExportBench &bench, const std::function<void()> &exportRun);
 
 } // namespace vek

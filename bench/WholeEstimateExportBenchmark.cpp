@@ -94,16 +94,11 @@ int main(int argc, char **argv)
     SizeReport report;
     for (const int size : BenchSizes(argc, argv)) {
         bench.generate(EstimateShape::times(size));
-        std::vector<RawSheet> sheets;
-        int emptySheets = 0;
-        SetExcelApplicationFactory([&] { return std::make_unique<KeptApplication>(sheets, emptySheets); });
-        Check(!ExportWholeEstimate(project, UntitledFileName).isEmpty(), "the whole-estimate export");
-        SetExcelApplicationFactory({});
-        bench.removeSavedWorkbooks();
-        size_t rows = 0;
-        for (const RawSheet &sheet : sheets)
-            rows += sheet.rows.size();
-        std::printf("%zu sheets, %zu rows\n", sheets.size(), rows);
+        const KeptWorkbook kept = KeepExport(bench, [&] {
+            Check(!ExportWholeEstimate(project, UntitledFileName).isEmpty(), "the whole-estimate export");
+        });
+        const size_t rows = kept.rowCount();
+        std::printf("%zu sheets, %zu rows\n", kept.sheets.size(), rows);
         RawReader reader(bench.module().SQLConect.database());
         std::printf("%d rows read raw\n", reader.read());
 
@@ -113,10 +108,10 @@ int main(int argc, char **argv)
             bench.removeSavedWorkbooks();
         };
         report.compare("whole estimate, raw writing", size, int(rows), export_,
-                       [&] { WriteRawWorkbook(sheets, emptySheets, rawPath); });
+                       [&] { WriteRawWorkbook(kept.sheets, kept.emptySheets, rawPath); });
         report.compare("whole estimate, raw reading and writing", size, int(rows), export_, [&] {
             reader.read();
-            WriteRawWorkbook(sheets, emptySheets, rawPath);
+            WriteRawWorkbook(kept.sheets, kept.emptySheets, rawPath);
         });
     }
     return 0;
